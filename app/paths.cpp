@@ -1,0 +1,32 @@
+#include "app/paths.hpp"
+
+#include "app/options.hpp"
+#include "calendar/date_context.hpp"
+#include "console/errors.hpp"
+#include "platform/environment.hpp"
+
+namespace nivex {
+
+namespace {
+
+std::string upper_cased(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}
+
+} // namespace
+
+void build_data_paths() {
+    if (const char* from_environment = platform::environment_value("NIVEX")) data_dir = upper_cased(from_environment);
+    if (!RunOptions.dir_word.empty()) data_dir = RunOptions.dir_word;
+    if (data_dir.size() > data_dir_limit) fail_with(1, "");
+    // Only a backslash counts as the separator; "", "\" or "D" stay as they are.
+    if (data_dir.size() > 1 && data_dir.back() != '\\') data_dir += '\\';
+    own_path = data_dir + "NIVEX.OWN";
+    RunOptions.alt_name = upper_cased(RunOptions.alt_name);
+    month_path = data_dir + RunOptions.alt_name + "." +
+                 std::string(month_abbreviations[DateContext.month_index]);
+}
+
+} // namespace nivex

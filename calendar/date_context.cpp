@@ -1,0 +1,78 @@
+#include "calendar/date_context.hpp"
+
+#include "console/errors.hpp"
+#include "platform/clock.hpp"
+
+#include <charconv>
+
+namespace nivex {
+
+void read_date(std::int16_t& month, std::int16_t& day, std::int16_t& year, std::int16_t& weekday) {
+    const platform::CalendarDate today = platform::get_date();
+    month = static_cast<std::int16_t>(today.month);
+    day = static_cast<std::int16_t>(today.day);
+    year = static_cast<std::int16_t>(today.year);
+    weekday = static_cast<std::int16_t>(today.weekday);
+}
+
+void read_clock(std::int16_t& hour, std::int16_t& minute) {
+    const platform::ClockTime now = platform::get_time();
+    hour = static_cast<std::int16_t>(now.hour);
+    minute = static_cast<std::int16_t>(now.minute);
+}
+
+int set_system_date(int month, int day, int year) { return platform::set_date(year, month, day); }
+
+namespace {
+
+// Month and day texts are always two digits, a leading '0' below 10.
+void two_digits(std::array<char, 3>& text, int value) {
+    text = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), '\0'};
+}
+
+// A part of a date word read as a decimal number: leading blanks and tabs,
+// one sign, then digits up to the first other character; no digits read as 0.
+int read_part(std::string_view part) {
+    std::size_t at = 0;
+    while (at < part.size() && (part[at] == ' ' || part[at] == '\t')) ++at;
+    int sign = 1;
+    if (at < part.size() && (part[at] == '+' || part[at] == '-')) sign = part[at++] == '-' ? -1 : 1;
+    int value = 0;
+    for (; at < part.size() && part[at] >= '0' && part[at] <= '9'; ++at)
+        value = value * 10 + (part[at] - '0');
+    return sign * value;
+}
+
+} // namespace
+
+void load_date_context() {
+    DateContextRecord& date = DateContext;
+    read_date(date.month, date.day, date.year, date.weekday);
+    two_digits(date.mm_text, date.month);
+    two_digits(date.dd_text, date.day);
+    date.year_text = {};
+    std::to_chars(date.year_text.data(), date.year_text.data() + date.year_text.size() - 1,
+                  date.year);
+    date.weekday_digit = static_cast<char>('1' + date.weekday);
+    date.month_index = static_cast<std::int8_t>(date.month);
+}
+
+void form_mmddyy_text() {
+    DateContextRecord& date = DateContext;
+    // The year's third and fourth characters: 1988 gives 88, 2003 gives 03.
+    date.mmddyy_text = {date.mm_text[0],     date.mm_text[1],     date.dd_text[0],
+                        date.dd_text[1],     date.year_text[2],   date.year_text[3], '\0'};
+}
+
+void apply_date_option(std::string_view word) {
+    std::int16_t real_month, real_day, real_year, unused_weekday;
+    read_date(real_month, real_day, real_year, unused_weekday);
+    const int month = read_part(word.substr(0, 2));
+    const int day = read_part(word.size() > 2 ? word.substr(2, 2) : std::string_view{});
+    if (month == 0 || day == 0) fail_with(6, word);
+    if (set_system_date(month, day, real_year) != 0) fail_with(6, word);
+    load_date_context();
+    set_system_date(real_month, real_day, real_year);
+}
+
+} // namespace nivex

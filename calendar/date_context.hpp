@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace nivex {
+
+// The date the run reports on: today, or the date word's day of this year.
+struct DateContextRecord {
+    std::int16_t month = 0; // 0 until loaded: no date word has been applied
+    std::int16_t day = 0;
+    std::int16_t year = 0;
+    std::int16_t weekday = 0; // 0 = Sunday
+    std::array<char, 3> mm_text{};
+    std::array<char, 3> dd_text{};
+    std::array<char, 6> year_text{};
+    std::array<char, 7> mmddyy_text{};
+    char weekday_digit = 0; // '1' = Sunday ... '7' = Saturday
+    std::int8_t month_index = 0;
+};
+
+inline DateContextRecord DateContext;
+
+inline constexpr std::array<std::string_view, 13> month_abbreviations{
+    "BAD", "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+inline constexpr std::array<std::string_view, 13> month_names{
+    "BAD",  "January", "February",  "March",   "April",    "May",     "June",
+    "July", "August",  "September", "October", "November", "December"};
+
+inline constexpr std::array<std::string_view, 8> weekday_names{
+    "BAD", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+void read_date(std::int16_t& month, std::int16_t& day, std::int16_t& year, std::int16_t& weekday);
+void read_clock(std::int16_t& hour, std::int16_t& minute);
+int set_system_date(int month, int day, int year); // 0, or -1 when refused
+
+void load_date_context();
+void form_mmddyy_text();
+
+// Loads the word's date of the current year, or ends the run with error 6.
+void apply_date_option(std::string_view word);
+
+} // namespace nivex

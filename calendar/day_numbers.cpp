@@ -1,0 +1,111 @@
+#include "calendar/day_numbers.hpp"
+
+#include "calendar/date_context.hpp"
+#include "console/errors.hpp"
+
+#include <chrono>
+
+namespace nivex {
+
+namespace {
+
+// Month lengths and the days before each month, in a common year.
+constexpr std::array<int, 13> days_in_month{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<int, 13> days_before_month{0,   0,   31,  59,  90,  120, 151,
+                                                181, 212, 243, 273, 304, 334};
+
+bool is_leap(int year) { return std::chrono::year{year}.is_leap(); }
+
+using DateText = std::array<char, 4>;
+
+void set_month(DateText& text, int month) {
+    text[0] = static_cast<char>('0' + month / 10);
+    text[1] = static_cast<char>('0' + month % 10);
+}
+
+// A range end moved into a neighbouring month keeps within that month.
+void keep_within_month(DateText& text, int year) {
+    const int month = two_char_number(text[0], text[1]);
+    const int day = two_char_number(text[2], text[3]);
+    const int last = month_length(month, year);
+    if (day >= 1 && day <= 31 && day > last) {
+        text[2] = static_cast<char>('0' + last / 10);
+        text[3] = static_cast<char>('0' + last % 10);
+    }
+}
+
+// A monthly range ("00DD" first day) placed in the reported month; a range
+// whose last day comes before its first starts in the month before or ends
+// in the month after.
+void place_monthly_range(DateText& start, DateText& end, const ReportedDay& on) {
+    const int first_day = two_char_number(start[2], start[3]);
+    const int last_day = two_char_number(end[2], end[3]);
+    set_month(start, on.month);
+    set_month(end, on.month);
+    if (last_day >= first_day) return;
+    if (on.day >= first_day) {
+        set_month(end, on.month == 12 ? 1 : on.month + 1);
+        keep_within_month(end, on.year);
+    } else {
+        set_month(start, on.month == 1 ? 12 : on.month - 1);
+        keep_within_month(start, on.year);
+    }
+}
+
+std::string_view as_view(const DateText& text) { return {text.data(), text.size()}; }
+
+} // namespace
+
+int two_char_number(char first, char second) {
+    return 10 * static_cast<signed char>(first) + static_cast<signed char>(second) - 528;
+}
+
+int month_length(int month, int year) {
+    if (month < 1 || month > 12) return 0;
+    return days_in_month[month] + (month == 2 && is_leap(year) ? 1 : 0);
+}
+
+int day_number(std::string_view mmdd, int year) {
+    const int month = two_char_number(mmdd[0], mmdd[1]);
+    const int day = two_char_number(mmdd[2], mmdd[3]);
+    if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    return days_before_month[month] + (month > 2 && is_leap(year) ? 1 : 0) + day;
+}
+
+int reminder_range_check(const EventRecord& record, const ReportedDay& on, DateText& bad_text) {
+    DateText start = record.date_field;
+    DateText end = record.year_or_end[0] == ' ' ? start : record.year_or_end;
+    if (start[0] == '0' && start[1] == '0') place_monthly_range(start, end, on);
+    const DateText today{static_cast<char>('0' + on.month / 10),
+                         static_cast<char>('0' + on.month % 10),
+                         static_cast<char>('0' + on.day / 10), static_cast<char>('0' + on.day % 10)};
+    const int t = day_number(as_view(today), on.year);
+    const int s = day_number(as_view(start), on.year);
+    if (s == 0) {
+        bad_text = start;
+        return -1;
+    }
+    const int e = day_number(as_view(end), on.year);
+    if (e == 0) {
+        bad_text = end;
+        return -1;
+    }
+    // A range whose end comes before its start runs across the new year.
+    return s <= e ? (s <= t && t <= e) : (t >= s || t <= e);
+}
+
+int day_of_year(std::string_view mmdd) {
+    const int number = day_number(mmdd, DateContext.year);
+    if (number == 0) fail_with(6, mmdd);
+    return number;
+}
+
+int in_reminder_range(const EventRecord& record) {
+    const ReportedDay on{DateContext.month, DateContext.day, DateContext.year};
+    DateText bad_text{};
+    const int result = reminder_range_check(record, on, bad_text);
+    if (result < 0) fail_with(6, as_view(bad_text));
+    return result;
+}
+
+} // namespace nivex

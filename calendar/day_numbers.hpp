@@ -1,0 +1,37 @@
+#pragma once
+
+#include "events/record.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace nivex {
+
+// A date text's month or day: 10 x the first code + the second - 528, so two
+// digits give their value and other bytes whatever the sum yields (codes
+// above 127 count as negative).
+int two_char_number(char first, char second);
+
+int month_length(int month, int year);
+
+// The day number of an MMDD text in `year` (1 for January 1), or 0 when its
+// month is not 1-12 or its day not 1-31. A day past the month's end counts on
+// into the next month.
+int day_number(std::string_view mmdd, int year);
+
+struct ReportedDay {
+    int month;
+    int day;
+    int year;
+};
+
+// Where a reminder's range stands against a day: 1 inside, 0 outside, -1 when
+// the range holds no date, with the offending MMDD text in `bad_text`.
+int reminder_range_check(const EventRecord& record, const ReportedDay& on,
+                         std::array<char, 4>& bad_text);
+
+// The same for the reported date; a range that holds no date ends the run with error 6.
+int day_of_year(std::string_view mmdd);
+int in_reminder_range(const EventRecord& record);
+
+} // namespace nivex

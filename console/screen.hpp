@@ -1,0 +1,8 @@
+#pragma once
+
+namespace nivex {
+
+// Blanks the whole screen and homes the cursor; writes nothing to standard output.
+void clear_screen();
+
+} // namespace nivex

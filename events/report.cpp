@@ -1,0 +1,83 @@
+#include "events/report.hpp"
+
+#include "app/options.hpp"
+#include "calendar/date_context.hpp"
+#include "console/keys.hpp"
+#include "console/output.hpp"
+#include "events/record.hpp"
+#include "events/scan.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace nivex {
+
+namespace {
+
+struct ReportSection {
+    char kind;
+    std::string_view header;
+};
+
+// Kinds are compared exactly: "b", "s" and "r" belong to no section.
+constexpr std::array<ReportSection, 3> report_sections{{
+    {'B', "\nHappy Birthday to..."},
+    {'S', "\nOn this day..."},
+    {'R', "\nAnd remember..."},
+}};
+
+constexpr int last_line_of_page = 22;
+
+bool has_kind(char kind) {
+    for (std::int16_t i = 0; i < MatchTable.count; ++i)
+        if (MatchTable.lines[i].view().starts_with(kind)) return true;
+    return false;
+}
+
+// The count is taken before the line's form is known, so a line that then
+// writes nothing still counts toward the page.
+void count_line() {
+    const std::int16_t before = line_count++;
+    if (before <= last_line_of_page) return;
+    line_count = 0;
+    if (!RunOptions.pause) return;
+    write_text("\r\nPress SPACE for more...\r\n");
+    wait_key();
+}
+
+// The stored line from `column` on, zero-terminated, empty past its end.
+const char* from_column(const StoredLine& line, std::size_t column) {
+    return line.bytes.get() + (column < line.length ? column : line.length);
+}
+
+void print_line(const StoredLine& line) {
+    const EventRecord record = read_record(line.view());
+    const char flag = record.flag;
+    if (is_digit(flag) && flag != DateContext.weekday_digit) return;
+    if (flag == 'C')
+        write_formatted("%9s  %s\n", " ", from_column(line, text_column));
+    else if ((record.year_or_end[0] == ' ' && record.year_or_end[1] == ' ') || record.kind == 'R')
+        write_formatted("   %s\n", from_column(line, text_column));
+    else if (flag == ' ')
+        write_formatted("   In %s\n", from_column(line, year_column));
+}
+
+} // namespace
+
+void print_report() {
+    for (const ReportSection& section : report_sections) {
+        if (has_kind(section.kind)) {
+            write_text(section.header);
+            write_text("\r\n");
+            line_count += 2;
+        }
+        for (std::int16_t i = 0; i < MatchTable.count; ++i) {
+            const StoredLine& line = MatchTable.lines[i];
+            if (!line.view().starts_with(section.kind)) continue;
+            count_line();
+            print_line(line);
+        }
+    }
+}
+
+} // namespace nivex

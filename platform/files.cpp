@@ -1,0 +1,129 @@
+#include "platform/files.hpp"
+
+#include <cerrno>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nivex::platform {
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FileHandle::~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool same_folded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of `dir` that `name` means: itself if it exists, else the first
+// case-insensitive match in byte order, else the name unchanged.
+std::string find_entry(const std::string& dir, std::string_view name) {
+    if (exists(dir + std::string(name))) return std::string(name);
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return std::string(name);
+    std::string best;
+    bool found = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view candidate = entry->d_name;
+        if (same_folded(candidate, name) && (!found || candidate < best)) {
+            best = candidate;
+            found = true;
+        }
+    }
+    ::closedir(listing);
+    return found ? best : std::string(name);
+}
+
+} // namespace
+
+std::string host_path(std::string_view dos_path) {
+    std::string resolved;
+    std::string_view rest = dos_path;
+    const bool drive = rest.size() >= 2 && rest[1] == ':' && fold(rest[0]) >= 'A' &&
+                       fold(rest[0]) <= 'Z';
+    if (drive) rest.remove_prefix(2);
+    if (drive || (!rest.empty() && is_separator(rest[0]))) resolved = "/";
+    while (!rest.empty()) {
+        std::size_t end = 0;
+        while (end < rest.size() && !is_separator(rest[end])) ++end;
+        const std::string_view name = rest.substr(0, end);
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+        if (name.empty()) continue;
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        resolved += find_entry(resolved, name);
+    }
+    return resolved;
+}
+
+bool file_exists(std::string_view dos_path) {
+    struct stat info;
+    return ::stat(host_path(dos_path).c_str(), &info) == 0;
+}
+
+FileHandle open_read_only(std::string_view dos_path) {
+    FileHandle file{::open(host_path(dos_path).c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat info;
+    if (file && (::fstat(file.fd(), &info) != 0 || S_ISDIR(info.st_mode))) return FileHandle{};
+    return file;
+}
+
+std::size_t read_bytes(const FileHandle& file, std::span<char> into) {
+    std::size_t filled = 0;
+    while (filled < into.size()) {
+        const ssize_t got = ::read(file.fd(), into.data() + filled, into.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+int read_modification_time(const FileHandle& file, LocalTime& time) {
+    struct stat info;
+    if (::fstat(file.fd(), &info) != 0) return 0;
+    std::tm fields{};
+    if (!localtime_r(&info.st_mtim.tv_sec, &fields)) return 0;
+    time = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+            fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+    return 1;
+}
+
+void write_modification_time(const FileHandle& file, const LocalTime& time) {
+    std::tm fields{};
+    fields.tm_year = time.year - 1900;
+    fields.tm_mon = time.month - 1;
+    fields.tm_mday = time.day;
+    fields.tm_hour = time.hour;
+    fields.tm_min = time.minute;
+    fields.tm_sec = time.second;
+    fields.tm_isdst = -1;
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&fields), 0}};
+    ::futimens(file.fd(), times);
+}
+
+} // namespace nivex::platform

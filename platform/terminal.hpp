@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+// Standard output, the keyboard and the screen: every terminal decision of the
+// program is made here.
+namespace nivex::platform {
+
+// Every byte on file descriptor 1 before returning, untranslated.
+void write_stdout(std::string_view bytes);
+
+// Through the buffered stdout stream, flushed.
+void write_stdout_buffered(std::string_view bytes);
+
+// One key from standard input, without echo when it is a terminal. Returns at
+// once at end of input. Ctrl-C ends the program with the terminal restored.
+void read_key();
+
+// Home the cursor and erase the controlling terminal's screen; nothing without one.
+void blank_screen();
+
+} // namespace nivex::platform

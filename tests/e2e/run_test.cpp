@@ -1,0 +1,198 @@
+// The whole run: option words, date words, greeting, data paths, exit statuses.
+#include "tests/support/process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nivex::testing {
+namespace {
+
+const std::string nothing = "\nNothing has ever happened today...\r\n";
+
+std::string error6(const std::string& word) {
+    return "\r\nNIV006: Date should be MMDD not " + word + "\r\n";
+}
+
+constexpr const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// A directory with twelve month files that hold only their title line.
+void write_empty_months(const TempDir& dir, const std::string& prefix = "") {
+    for (const char* month : months) dir.write(prefix + "NIVEX." + month, "Title line\r\n");
+}
+
+struct RunCase {
+    const char* name;
+    const char* fake_time;
+    std::vector<std::string> words;
+    std::string expected;
+    int status;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class Run : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(Run, WritesExactlyAndExits) {
+    const RunCase& c = GetParam();
+    const TempDir dir;
+    write_empty_months(dir);
+    const Outcome outcome = run_nivex({c.fake_time, c.words, dir.path(), {}, ""});
+    EXPECT_EQ(outcome.out, c.expected);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, c.status);
+}
+
+const char* const leap_day = "2024-02-29 00:05:00";
+const char* const winter = "2026-12-22 09:30:00";
+
+INSTANTIATE_TEST_SUITE_P(
+    Greeting, Run,
+    ::testing::Values(
+        RunCase{"just_after_midnight", leap_day, {},
+                greeting("morning", "0:05am", "Thursday  February 29, 2024") + nothing, 0},
+        RunCase{"midnight", "2026-12-22 00:00:10", {},
+                greeting("morning", "0:00am", "Tuesday  December 22, 2026") + nothing, 0},
+        RunCase{"before_noon", "2026-12-22 11:59:10", {},
+                greeting("morning", "11:59am", "Tuesday  December 22, 2026") + nothing, 0},
+        RunCase{"noon", "2026-12-22 12:00:10", {},
+                greeting("afternoon", "12:00pm", "Tuesday  December 22, 2026") + nothing, 0},
+        RunCase{"late_afternoon", "2026-12-22 16:59:10", {},
+                greeting("afternoon", "4:59pm", "Tuesday  December 22, 2026") + nothing, 0},
+        RunCase{"evening", "2026-12-22 17:00:10", {},
+                greeting("evening", "5:00pm", "Tuesday  December 22, 2026") + nothing, 0},
+        RunCase{"before_midnight", "2026-12-22 23:59:10", {},
+                greeting("evening", "11:59pm", "Tuesday  December 22, 2026") + nothing, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    DateWords, Run,
+    ::testing::Values(
+        RunCase{"april_first", winter, {"0401"},
+                greeting("morning", "9:30am", "Wednesday  April 1, 2026") + nothing, 0},
+        RunCase{"characters_past_the_fourth_ignored", winter, {"1225xyz"},
+                greeting("morning", "9:30am", "Friday  December 25, 2026") + nothing, 0},
+        RunCase{"leap_day_in_leap_year", "2024-07-01 09:30:00", {"0229"},
+                greeting("morning", "9:30am", "Thursday  February 29, 2024") + nothing, 0},
+        RunCase{"leap_day_in_common_year", winter, {"0229"}, error6("0229"), 1},
+        RunCase{"three_characters", winter, {"123"},
+                greeting("morning", "9:30am", "Thursday  December 3, 2026") + nothing, 0},
+        RunCase{"letter_ends_the_month_part", winter, {"1a05"},
+                greeting("morning", "9:30am", "Monday  January 5, 2026") + nothing, 0},
+        RunCase{"dash_ends_the_month_part", winter, {"1-05"},
+                greeting("morning", "9:30am", "Monday  January 5, 2026") + nothing, 0},
+        RunCase{"single_digits_padded", winter, {"0309"},
+                greeting("morning", "9:30am", "Monday  March 9, 2026") + nothing, 0},
+        RunCase{"saturday", winter, {"0103"},
+                greeting("morning", "9:30am", "Saturday  January 3, 2026") + nothing, 0},
+        RunCase{"sunday", winter, {"0104"},
+                greeting("morning", "9:30am", "Sunday  January 4, 2026") + nothing, 0},
+        RunCase{"last_word_decides", winter, {"0101", "0704"},
+                greeting("morning", "9:30am", "Saturday  July 4, 2026") + nothing, 0},
+        RunCase{"any_bad_word_ends_the_run", winter, {"0101", "0230"}, error6("0230"), 1},
+        RunCase{"february_30", winter, {"0230"}, error6("0230"), 1},
+        RunCase{"april_31", winter, {"0431"}, error6("0431"), 1},
+        RunCase{"month_13", winter, {"1301"}, error6("1301"), 1},
+        RunCase{"nines", winter, {"9999"}, error6("9999"), 1},
+        RunCase{"zeros", winter, {"0000"}, error6("0000"), 1},
+        RunCase{"month_zero", winter, {"0015"}, error6("0015"), 1},
+        RunCase{"day_zero", winter, {"0100"}, error6("0100"), 1},
+        RunCase{"one_character", winter, {"5"}, error6("5"), 1},
+        RunCase{"two_characters", winter, {"12"}, error6("12"), 1},
+        RunCase{"negative_day", winter, {"12-5"}, error6("12-5"), 1},
+        RunCase{"bad_date_before_help", winter, {"0230", "HELP"}, error6("0230"), 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionWords, Run,
+    ::testing::Values(
+        RunCase{"ignored_words", winter, {"/?", "-h", "xyz"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing, 0},
+        RunCase{"alt_as_last_word", winter, {"ALT"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                    "\r\nNIV007: Unable to open file .DEC\r\n",
+                1},
+        RunCase{"alt_help_is_a_name", winter, {"alt", "help"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                    "\r\nNIV007: Unable to open file HELP.DEC\r\n",
+                1},
+        RunCase{"alt_cut_to_eight", winter, {"A", "abcdefghijk"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                    "\r\nNIV007: Unable to open file ABCDEFGH.DEC\r\n",
+                1},
+        RunCase{"dir_takes_a_date_word", winter, {"DIR", "0628"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                    "\r\nNIV007: Unable to open file 0628\\NIVEX.DEC\r\n",
+                1},
+        RunCase{"dir_as_last_word", winter, {"DIR"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing, 0},
+        RunCase{"missing_directory", winter, {"DIR", "/nonexistent"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                    "\r\nNIV007: Unable to open file /nonexistent\\NIVEX.DEC\r\n",
+                1},
+        RunCase{"directory_of_32_characters", winter, {"DIR", std::string(32, 'd')},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                    "\r\nNIV001: Maximum path length with last \\ is 32 bytes. \r\n",
+                1},
+        RunCase{"nopause_once_clear_without_terminal", winter, {"n", "once", "Cls"},
+                greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunPaths, EnvironmentDirectoryFoundWhateverItsCase) {
+    const TempDir dir;
+    write_empty_months(dir, "Data/");
+    const std::string data = (dir.path() / "data").string();
+    ASSERT_LE(data.size(), 31u);
+    const Outcome outcome = run_nivex({winter, {}, "/", {{"NIVEX", data}}, ""});
+    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing);
+    EXPECT_EQ(outcome.status, 0);
+}
+
+TEST(RunPaths, EnvironmentUpperCasedInReports) {
+    const TempDir dir;
+    const Outcome outcome = run_nivex({winter, {}, dir.path(), {{"NIVEX", "c:\\data"}}, ""});
+    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                               "\r\nNIV007: Unable to open file C:\\DATA\\NIVEX.DEC\r\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(RunPaths, DirOverridesEnvironmentAndKeepsCase) {
+    const TempDir dir;
+    write_empty_months(dir, "sub/");
+    const Outcome outcome =
+        run_nivex({winter, {"DIR", "SUB"}, dir.path(), {{"NIVEX", "/nonexistent"}}, ""});
+    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing);
+}
+
+TEST(RunPaths, DirectoryOf31CharactersAccepted) {
+    const TempDir dir;
+    const std::string name(31, 'd');
+    write_empty_months(dir, name + "/");
+    const Outcome outcome = run_nivex({winter, {"DIR", name}, dir.path(), {}, ""});
+    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing);
+}
+
+TEST(RunPaths, PersonalFileThatCannotBeOpenedIsErrorSeven) {
+    const TempDir dir;
+    write_empty_months(dir);
+    std::filesystem::create_directory(dir.path() / "NIVEX.OWN");
+    const Outcome outcome = run_nivex({winter, {}, dir.path(), {}, ""});
+    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                               "\r\nNIV007: Unable to open file NIVEX.OWN\r\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(RunEnd, WaitPromptsThenTakesOneKey) {
+    const TempDir dir;
+    write_empty_months(dir);
+    const Outcome outcome = run_nivex({winter, {"WAIT"}, dir.path(), {}, "x"});
+    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                               "\nNothing has ever happened today..."
+                               "\nPress SPACE to continue...\r\n");
+    EXPECT_EQ(outcome.status, 0);
+}
+
+} // namespace
+} // namespace nivex::testing

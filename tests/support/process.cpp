@@ -1,0 +1,94 @@
+#include "tests/support/process.hpp"
+
+#include "console/errors.hpp"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace nivex::testing {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "nivex-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+fs::path TempDir::write(std::string_view name, std::string_view bytes) const {
+    const fs::path file = path_ / name;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+namespace {
+
+[[noreturn]] void exec_child(const Invocation& invocation, const fs::path& in,
+                             const fs::path& out, const fs::path& err) {
+    ::setsid(); // no controlling terminal: CLEAR has nothing to blank
+    const int in_fd = ::open(in.c_str(), O_RDONLY);
+    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(in_fd, 0);
+    ::dup2(out_fd, 1);
+    ::dup2(err_fd, 2);
+    if (::chdir(invocation.cwd.c_str()) != 0) ::_exit(126);
+    ::clearenv();
+    ::setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
+    ::setenv("TZ", "UTC", 1);
+    ::setenv("LANG", "C", 1);
+    ::setenv("TERM", "dumb", 1);
+    // libfaketime would otherwise shift the file times the program reads.
+    ::setenv("NO_FAKE_STAT", "1", 1);
+    for (const auto& [name, value] : invocation.env) ::setenv(name.c_str(), value.c_str(), 1);
+    std::vector<std::string> args{"faketime", invocation.fake_time, NIVEX_BINARY};
+    args.insert(args.end(), invocation.words.begin(), invocation.words.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execvp("faketime", argv.data());
+    ::_exit(127);
+}
+
+} // namespace
+
+Outcome run_nivex(const Invocation& invocation) {
+    const TempDir scratch;
+    const fs::path in = scratch.write("stdin", invocation.input);
+    const fs::path out = scratch.path() / "stdout";
+    const fs::path err = scratch.path() / "stderr";
+    const pid_t child = ::fork();
+    if (child == 0) exec_child(invocation, in, out, err);
+    int wait_status = 0;
+    ::waitpid(child, &wait_status, 0);
+    Outcome outcome{read_file(out), read_file(err), -1};
+    if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) outcome.status = 128 + WTERMSIG(wait_status);
+    return outcome;
+}
+
+std::string greeting(std::string_view greeting_word, std::string_view clock,
+                     std::string_view date) {
+    return std::string(banner) + "\r\n\nGood " + std::string(greeting_word) + "!  It's " +
+           std::string(clock) + " on " + std::string(date) + "\r\n";
+}
+
+} // namespace nivex::testing

@@ -1,0 +1,81 @@
+#include "events/scan.hpp"
+#include "tests/support/capture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nivex {
+namespace {
+
+std::vector<std::string> stored_lines() {
+    std::vector<std::string> lines;
+    for (std::int16_t i = 0; i < MatchTable.count; ++i)
+        lines.emplace_back(MatchTable.lines[i].view());
+    return lines;
+}
+
+std::vector<std::string> matches_on(int year, int month, int day, std::string_view chunk) {
+    testing::reset_run_state();
+    testing::report_on(year, month, day);
+    match_chunk({chunk.data(), chunk.size()});
+    return stored_lines();
+}
+
+using Lines = std::vector<std::string>;
+
+// 2026-06-28 is a Sunday: weekday digit '1'.
+TEST(MatchRules, DateFormsInOrder) {
+    EXPECT_EQ(matches_on(2026, 6, 28,
+                         "S0028     every 28th\n"
+                         "S0600     all June\n"
+                         "S0628     the day\n"
+                         "S0629     not today\n"
+                         "S0000     four zeros\n"
+                         "S0528     other month\n"
+                         "b0628     any kind letter\n"),
+              (Lines{"S0028     every 28th", "S0600     all June", "S0628     the day",
+                     "b0628     any kind letter"}));
+}
+
+TEST(MatchRules, WeekdayFilterAppliesToEveryRule) {
+    EXPECT_EQ(matches_on(2026, 6, 28,
+                         "S062819141on a Sunday only\n"
+                         "S062819142on a Monday only\n"
+                         "R062006301range, Sunday only\n"
+                         "R062006307range, Saturday only\n"
+                         "S0628    0never\n"
+                         "S0628    8never\n"
+                         "S0628    9never\n"
+                         "S0628    xany other flag\n"),
+              (Lines{"S062819141on a Sunday only", "R062006301range, Sunday only",
+                     "S0628    xany other flag"}));
+}
+
+TEST(MatchRules, RangeOnlyForRemindersNoFormMatched) {
+    // A malformed range is never evaluated on the date its field names.
+    EXPECT_EQ(matches_on(2026, 6, 28, "R06280000 the day itself\nS06200630 not a reminder\n"),
+              (Lines{"R06280000 the day itself"}));
+}
+
+TEST(MatchRules, LineEndsReadAsBlanks) {
+    // "S0628" alone: the flag is past the line's end, so it is blank.
+    EXPECT_EQ(matches_on(2026, 6, 28, "S0628\nS0628\r\nR0628\n\n\r\nS0628    1kept\r\n"),
+              (Lines{"S0628", "S0628\r", "R0628", "S0628    1kept\r"}));
+}
+
+TEST(MatchRules, LastLineWithoutLineFeedIsStored) {
+    EXPECT_EQ(matches_on(2026, 6, 28, "S0101     no\nS0628     last"), (Lines{"S0628     last"}));
+}
+
+TEST(MatchTableDeathTest, HundredFirstMatchIsErrorThree) {
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) hundred += "S0628     line\n";
+    EXPECT_EQ(matches_on(2026, 6, 28, hundred).size(), 100u);
+    EXPECT_EXIT(matches_on(2026, 6, 28, hundred + "S0628     one too many\n"),
+                ::testing::ExitedWithCode(1), "");
+}
+
+} // namespace
+} // namespace nivex
