@@ -117,40 +117,48 @@ TEST(Paging, LinesThatPrintNothingStillCount) {
               june_greeting + "\nOn this day...\r\n" + prompt + printed(18) + "\r\n");
 }
 
-TEST(Errors, HundredFirstMatchIsErrorThreeBeforeAnyReport) {
-    const TempDir dir;
+std::string hundred_and_one_matches() {
     std::string file = "June\r\n";
     for (int i = 1; i <= 101; ++i) file += numbered('S', i);
-    dir.write("NIVEX.JUN", file);
+    return file;
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string own; // empty: no personal file
+    std::string month; // empty: no month file
+    std::string report;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+
+class Errors : public ::testing::TestWithParam<ErrorCase> {};
+
+// Whatever the greeting wrote stays; then the one report line, status 1, no report.
+TEST_P(Errors, EndTheRunAfterTheGreeting) {
+    const ErrorCase& c = GetParam();
+    const TempDir dir;
+    if (!c.own.empty()) dir.write("NIVEX.OWN", c.own);
+    if (!c.month.empty()) dir.write("NIVEX.JUN", c.month);
     const Outcome outcome = run_with(dir, june_28);
-    EXPECT_EQ(outcome.out, june_greeting + "\r\nNIV003: Maximum messages reached. \r\n");
+    EXPECT_EQ(outcome.out, june_greeting + c.report);
     EXPECT_EQ(outcome.status, 1);
 }
 
-TEST(Errors, MalformedRangeIsErrorSixOnAnyWeekday) {
-    const TempDir dir;
-    dir.write("NIVEX.OWN", "Own\r\nR0700    2Mondays in July\r\n");
-    dir.write("NIVEX.JUN", "June\r\nS06281914 Sarajevo.\r\n");
-    const Outcome outcome = run_with(dir, june_28);
-    EXPECT_EQ(outcome.out, june_greeting + "\r\nNIV006: Date should be MMDD not 0700\r\n");
-    EXPECT_EQ(outcome.status, 1);
-}
-
-TEST(Errors, MissingMonthFileIsErrorSevenAfterThePersonalFile) {
-    const TempDir dir;
-    dir.write("NIVEX.OWN", "Own\r\nR0628     Dentist\r\n");
-    const Outcome outcome = run_with(dir, june_28);
-    EXPECT_EQ(outcome.out, june_greeting + "\r\nNIV007: Unable to open file NIVEX.JUN\r\n");
-    EXPECT_EQ(outcome.status, 1);
-}
-
-TEST(Errors, LineThatCannotFitIsErrorNine) {
-    const TempDir dir;
-    dir.write("NIVEX.JUN", "June\r\nS06281900 " + std::string(32764, 'x') + "\r\n");
-    const Outcome outcome = run_with(dir, june_28);
-    EXPECT_EQ(outcome.out, june_greeting + "\r\nNIV009: Line too long in file NIVEX.JUN\r\n");
-    EXPECT_EQ(outcome.status, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Errors,
+    ::testing::Values(
+        ErrorCase{"hundred_and_first_match", "", hundred_and_one_matches(),
+                  "\r\nNIV003: Maximum messages reached. \r\n"},
+        ErrorCase{"malformed_range_on_any_weekday", "Own\r\nR0700    2Mondays in July\r\n",
+                  "June\r\nS06281914 Sarajevo.\r\n",
+                  "\r\nNIV006: Date should be MMDD not 0700\r\n"},
+        ErrorCase{"missing_month_file_after_personal_matches", "Own\r\nR0628     Dentist\r\n", "",
+                  "\r\nNIV007: Unable to open file NIVEX.JUN\r\n"},
+        ErrorCase{"line_that_cannot_fit_the_buffer", "",
+                  "June\r\nS06281900 " + std::string(32764, 'x') + "\r\n",
+                  "\r\nNIV009: Line too long in file NIVEX.JUN\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LongLines, LineFillingTheBufferWithItsLineFeedIsRead) {
     const TempDir dir;

@@ -29,7 +29,13 @@ struct RunCase {
     std::vector<std::string> words;
     std::string expected;
     int status;
+    std::string months_in = "";                                   // their folder
+    std::vector<std::pair<std::string, std::string>> env = {}; // beside the pinned ones
 };
+
+const char* const leap_day = "2024-02-29 00:05:00";
+const char* const winter = "2026-12-22 09:30:00";
+const std::string winter_greeting = greeting("morning", "9:30am", "Tuesday  December 22, 2026");
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
@@ -38,15 +44,13 @@ class Run : public ::testing::TestWithParam<RunCase> {};
 TEST_P(Run, WritesExactlyAndExits) {
     const RunCase& c = GetParam();
     const TempDir dir;
-    write_empty_months(dir);
-    const Outcome outcome = run_nivex({c.fake_time, c.words, dir.path(), {}, ""});
+    write_empty_months(dir, c.months_in);
+    const Outcome outcome = run_nivex({c.fake_time, c.words, dir.path(), c.env, ""});
     EXPECT_EQ(outcome.out, c.expected);
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, c.status);
 }
 
-const char* const leap_day = "2024-02-29 00:05:00";
-const char* const winter = "2026-12-22 09:30:00";
 
 INSTANTIATE_TEST_SUITE_P(
     Greeting, Run,
@@ -109,35 +113,47 @@ INSTANTIATE_TEST_SUITE_P(
     OptionWords, Run,
     ::testing::Values(
         RunCase{"ignored_words", winter, {"/?", "-h", "xyz"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing, 0},
+                winter_greeting + nothing, 0},
         RunCase{"alt_as_last_word", winter, {"ALT"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                winter_greeting +
                     "\r\nNIV007: Unable to open file .DEC\r\n",
                 1},
         RunCase{"alt_help_is_a_name", winter, {"alt", "help"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                winter_greeting +
                     "\r\nNIV007: Unable to open file HELP.DEC\r\n",
                 1},
         RunCase{"alt_cut_to_eight", winter, {"A", "abcdefghijk"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                winter_greeting +
                     "\r\nNIV007: Unable to open file ABCDEFGH.DEC\r\n",
                 1},
         RunCase{"dir_takes_a_date_word", winter, {"DIR", "0628"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                winter_greeting +
                     "\r\nNIV007: Unable to open file 0628\\NIVEX.DEC\r\n",
                 1},
         RunCase{"dir_as_last_word", winter, {"DIR"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing, 0},
+                winter_greeting + nothing, 0},
         RunCase{"missing_directory", winter, {"DIR", "/nonexistent"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                winter_greeting +
                     "\r\nNIV007: Unable to open file /nonexistent\\NIVEX.DEC\r\n",
                 1},
         RunCase{"directory_of_32_characters", winter, {"DIR", std::string(32, 'd')},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+                winter_greeting +
                     "\r\nNIV001: Maximum path length with last \\ is 32 bytes. \r\n",
                 1},
         RunCase{"nopause_once_clear_without_terminal", winter, {"n", "once", "Cls"},
-                greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing, 0}),
+                winter_greeting + nothing, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    DataPaths, Run,
+    ::testing::Values(
+        RunCase{"environment_upper_cased_in_reports", winter, {},
+                winter_greeting + "\r\nNIV007: Unable to open file C:\\DATA\\NIVEX.DEC\r\n", 1,
+                "elsewhere/", {{"NIVEX", "c:\\data"}}},
+        RunCase{"dir_overrides_environment_and_keeps_case", winter, {"DIR", "SUB"},
+                winter_greeting + nothing, 0, "sub/", {{"NIVEX", "/nonexistent"}}},
+        RunCase{"directory_of_31_characters", winter, {"DIR", std::string(31, 'd')},
+                winter_greeting + nothing, 0, std::string(31, 'd') + "/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunPaths, EnvironmentDirectoryFoundWhateverItsCase) {
@@ -146,32 +162,8 @@ TEST(RunPaths, EnvironmentDirectoryFoundWhateverItsCase) {
     const std::string data = (dir.path() / "data").string();
     ASSERT_LE(data.size(), 31u);
     const Outcome outcome = run_nivex({winter, {}, "/", {{"NIVEX", data}}, ""});
-    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing);
+    EXPECT_EQ(outcome.out, winter_greeting + nothing);
     EXPECT_EQ(outcome.status, 0);
-}
-
-TEST(RunPaths, EnvironmentUpperCasedInReports) {
-    const TempDir dir;
-    const Outcome outcome = run_nivex({winter, {}, dir.path(), {{"NIVEX", "c:\\data"}}, ""});
-    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
-                               "\r\nNIV007: Unable to open file C:\\DATA\\NIVEX.DEC\r\n");
-    EXPECT_EQ(outcome.status, 1);
-}
-
-TEST(RunPaths, DirOverridesEnvironmentAndKeepsCase) {
-    const TempDir dir;
-    write_empty_months(dir, "sub/");
-    const Outcome outcome =
-        run_nivex({winter, {"DIR", "SUB"}, dir.path(), {{"NIVEX", "/nonexistent"}}, ""});
-    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing);
-}
-
-TEST(RunPaths, DirectoryOf31CharactersAccepted) {
-    const TempDir dir;
-    const std::string name(31, 'd');
-    write_empty_months(dir, name + "/");
-    const Outcome outcome = run_nivex({winter, {"DIR", name}, dir.path(), {}, ""});
-    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") + nothing);
 }
 
 TEST(RunPaths, PersonalFileThatCannotBeOpenedIsErrorSeven) {
@@ -179,7 +171,7 @@ TEST(RunPaths, PersonalFileThatCannotBeOpenedIsErrorSeven) {
     write_empty_months(dir);
     std::filesystem::create_directory(dir.path() / "NIVEX.OWN");
     const Outcome outcome = run_nivex({winter, {}, dir.path(), {}, ""});
-    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+    EXPECT_EQ(outcome.out, winter_greeting +
                                "\r\nNIV007: Unable to open file NIVEX.OWN\r\n");
     EXPECT_EQ(outcome.status, 1);
 }
@@ -188,7 +180,7 @@ TEST(RunEnd, WaitPromptsThenTakesOneKey) {
     const TempDir dir;
     write_empty_months(dir);
     const Outcome outcome = run_nivex({winter, {"WAIT"}, dir.path(), {}, "x"});
-    EXPECT_EQ(outcome.out, greeting("morning", "9:30am", "Tuesday  December 22, 2026") +
+    EXPECT_EQ(outcome.out, winter_greeting +
                                "\nNothing has ever happened today..."
                                "\nPress SPACE to continue...\r\n");
     EXPECT_EQ(outcome.status, 0);
