@@ -86,9 +86,11 @@ bool file_exists(std::string_view dos_path) {
 }
 
 FileHandle open_read_only(std::string_view dos_path) {
-    FileHandle file{::open(host_path(dos_path).c_str(), O_RDONLY | O_CLOEXEC)};
+    // Non-blocking so that a FIFO of that name cannot hang the open; only a
+    // regular file counts as one that can be read.
+    FileHandle file{::open(host_path(dos_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat info;
-    if (file && (::fstat(file.fd(), &info) != 0 || S_ISDIR(info.st_mode))) return FileHandle{};
+    if (file && (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode))) return FileHandle{};
     return file;
 }
 

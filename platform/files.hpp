@@ -35,7 +35,7 @@ std::string host_path(std::string_view dos_path);
 
 bool file_exists(std::string_view dos_path);
 
-// Not open when the path cannot be opened or is a directory.
+// Not open when the path cannot be opened or is no regular file (a directory, say).
 FileHandle open_read_only(std::string_view dos_path);
 
 // Fills `into` as far as the file allows; fewer bytes only at its end. A read

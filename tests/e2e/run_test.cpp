@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -166,14 +168,21 @@ TEST(RunPaths, EnvironmentDirectoryFoundWhateverItsCase) {
     EXPECT_EQ(outcome.status, 0);
 }
 
+// A directory or a FIFO of that name exists but is no file to read; a FIFO
+// must not hang the run either.
 TEST(RunPaths, PersonalFileThatCannotBeOpenedIsErrorSeven) {
-    const TempDir dir;
-    write_empty_months(dir);
-    std::filesystem::create_directory(dir.path() / "NIVEX.OWN");
-    const Outcome outcome = run_nivex({winter, {}, dir.path(), {}, ""});
-    EXPECT_EQ(outcome.out, winter_greeting +
-                               "\r\nNIV007: Unable to open file NIVEX.OWN\r\n");
-    EXPECT_EQ(outcome.status, 1);
+    for (const bool fifo : {false, true}) {
+        const TempDir dir;
+        write_empty_months(dir);
+        const auto own = dir.path() / "NIVEX.OWN";
+        if (fifo)
+            ::mkfifo(own.c_str(), 0600);
+        else
+            std::filesystem::create_directory(own);
+        const Outcome outcome = run_nivex({winter, {}, dir.path(), {}, ""});
+        EXPECT_EQ(outcome.out, winter_greeting + "\r\nNIV007: Unable to open file NIVEX.OWN\r\n");
+        EXPECT_EQ(outcome.status, 1);
+    }
 }
 
 TEST(RunEnd, WaitPromptsThenTakesOneKey) {
