@@ -25,3 +25,8 @@ jobs=$(nproc)
 cmake -S . -B build -DNIVEX_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The same suite once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build-asan -DNIVEX_WERROR=ON -DNIVEX_SANITIZE=ON
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -58,6 +58,8 @@ namespace {
     ::setenv("TERM", "dumb", 1);
     // libfaketime would otherwise shift the file times the program reads.
     ::setenv("NO_FAKE_STAT", "1", 1);
+    // A sanitizer build must accept libfaketime loaded ahead of its runtime.
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     for (const auto& [name, value] : invocation.env) ::setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> args{"faketime", invocation.fake_time, NIVEX_BINARY};
     args.insert(args.end(), invocation.words.begin(), invocation.words.end());
