@@ -1,0 +1,90 @@
+#include "fuzz/harness.hpp"
+
+#include "app/options.hpp"
+#include "app/paths.hpp"
+#include "calendar/date_context.hpp"
+#include "calendar/day_numbers.hpp"
+#include "events/report.hpp"
+#include "events/scan.hpp"
+#include "platform/clock.hpp"
+#include "platform/process_unwind.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace nivex::fuzz {
+
+namespace {
+
+platform::CalendarDate real_today{};
+
+} // namespace
+
+void quiet_standard_streams() {
+    const int null_in = ::open("/dev/null", O_RDONLY);
+    const int null_out = ::open("/dev/null", O_WRONLY);
+    ::dup2(null_in, 0);
+    ::dup2(null_out, 1);
+    ::close(null_in);
+    ::close(null_out);
+    real_today = platform::get_date();
+}
+
+int run_to_end(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::ProcessEnd& end) {
+        return end.status;
+    }
+    return -1;
+}
+
+void reset_run_state() {
+    platform::set_date(real_today.year, real_today.month, real_today.day);
+    RunOptions = {};
+    DateContext = {};
+    MatchTable = {};
+    EventBuffer.bytes.reset();
+    line_count = 0;
+    data_dir.clear();
+    own_path.clear();
+    month_path.clear();
+}
+
+void report_on(int year, int month, int day) {
+    const int last = month_length(month, year);
+    platform::set_date(year, month, day > last ? last : day);
+    load_date_context();
+    platform::set_date(real_today.year, real_today.month, real_today.day);
+    form_mmddyy_text();
+}
+
+std::uint8_t InputReader::byte() {
+    if (rest_.empty()) return 0;
+    const std::uint8_t value = rest_[0];
+    rest_ = rest_.subspan(1);
+    return value;
+}
+
+std::uint16_t InputReader::word() {
+    const std::uint16_t low = byte();
+    return static_cast<std::uint16_t>(low | byte() << 8);
+}
+
+std::string_view InputReader::take(std::size_t count) {
+    const std::size_t taken = count < rest_.size() ? count : rest_.size();
+    const std::string_view bytes{reinterpret_cast<const char*>(rest_.data()), taken};
+    rest_ = rest_.subspan(taken);
+    return bytes;
+}
+
+std::string_view InputReader::rest() { return take(rest_.size()); }
+
+void report_on_input_date(InputReader& input) {
+    const int year = 1900 + input.word() % 8100;
+    const int month = 1 + input.byte() % 12;
+    const int day = 1 + input.byte() % 31;
+    report_on(year, month, day);
+}
+
+} // namespace nivex::fuzz
