@@ -30,3 +30,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-asan -DNIVEX_WERROR=ON -DNIVEX_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# A short run of each fuzz target (all at once); NIVEX_FUZZ_SECONDS overrides.
+fuzz/run.sh "${NIVEX_FUZZ_SECONDS:-60}"
