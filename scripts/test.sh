@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 missing=()
 command -v faketime >/dev/null || missing+=(faketime)
 command -v tmux >/dev/null || missing+=(tmux)
+command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
