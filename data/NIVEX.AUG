@@ -151,7 +151,6 @@ B08251930 Sean Connery, Scottish actor.
 S08251825 Uruguay declares its independence.
 S08251900 The philosopher Friedrich Nietzsche dies in Weimar.
 S08251944 Allied and Free French troops liberate Paris.
-S08252012 Voyager 1 crosses into interstellar space.
 B08261743 Antoine Lavoisier, French chemist.
 B08261910 Mother Teresa, nun born in Skopje who served the poor of Calcutta.
 S08261346 English archers defeat the French army at the Battle of Crecy.
