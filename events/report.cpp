@@ -52,17 +52,31 @@ const char* from_column(const StoredLine& line, std::size_t column) {
 
 void print_line(const StoredLine& line) {
     const EventRecord record = read_record(line.view());
-    const char flag = record.flag;
-    if (is_digit(flag) && flag != DateContext.weekday_digit) return;
-    if (flag == 'C')
+    if (is_digit(record.flag) && record.flag != DateContext.weekday_digit) return;
+    switch (line_form(record)) {
+    case LineForm::continuation:
         write_formatted("%9s  %s\n", " ", from_column(line, text_column));
-    else if ((record.year_or_end[0] == ' ' && record.year_or_end[1] == ' ') || record.kind == 'R')
+        break;
+    case LineForm::plain:
         write_formatted("   %s\n", from_column(line, text_column));
-    else if (flag == ' ')
+        break;
+    case LineForm::dated:
         write_formatted("   In %s\n", from_column(line, year_column));
+        break;
+    case LineForm::none:
+        break;
+    }
 }
 
 } // namespace
+
+LineForm line_form(const EventRecord& record) {
+    if (record.flag == 'C') return LineForm::continuation;
+    if ((record.year_or_end[0] == ' ' && record.year_or_end[1] == ' ') || record.kind == 'R')
+        return LineForm::plain;
+    if (record.flag == ' ') return LineForm::dated;
+    return LineForm::none;
+}
 
 void print_report() {
     for (const ReportSection& section : report_sections) {

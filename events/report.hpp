@@ -1,11 +1,20 @@
 #pragma once
 
+#include "events/record.hpp"
+
 #include <cstdint>
 
 namespace nivex {
 
 // Screen lines since the last page break; the banner and greeting count 4.
 inline std::int16_t line_count = 0;
+
+// How a line is printed: its text after 11 blanks; after 3 blanks; "   In "
+// and the line from its year column on; or not at all (a year with a flag
+// that is neither blank nor C).
+enum class LineForm { continuation, plain, dated, none };
+
+LineForm line_form(const EventRecord& record);
 
 // Writes the stored lines in their sections, birthdays, events, reminders,
 // pausing every screenful unless NOPAUSE was given.

@@ -28,26 +28,18 @@ constexpr std::array<DateForm, 3> date_forms{{
     {Half::month, Half::day},
 }};
 
-bool half_matches(char a, char b, Half half) {
-    const char* wanted = half == Half::zeros   ? "00"
-                         : half == Half::month ? DateContext.mm_text.data()
-                                               : DateContext.dd_text.data();
+bool half_matches(char a, char b, Half half, std::string_view mm, std::string_view dd) {
+    const std::string_view wanted = half == Half::zeros ? "00" : half == Half::month ? mm : dd;
     return a == wanted[0] && b == wanted[1];
-}
-
-bool date_form_matches(const EventRecord& record) {
-    const auto& field = record.date_field;
-    for (const DateForm& form : date_forms)
-        if (half_matches(field[0], field[1], form.first) &&
-            half_matches(field[2], field[3], form.last))
-            return true;
-    return false;
 }
 
 // Only a reminder that no date form matched has its range evaluated, so a
 // malformed range is harmless on the dates its field names.
 bool record_matches(const EventRecord& record) {
-    return date_form_matches(record) || (record.kind == 'R' && in_reminder_range(record));
+    const std::string_view mm{DateContext.mm_text.data(), 2};
+    const std::string_view dd{DateContext.dd_text.data(), 2};
+    return date_form_matches(record, mm, dd) ||
+           (record.kind == 'R' && in_reminder_range(record));
 }
 
 bool applies_on_weekday(const EventRecord& record) {
@@ -61,6 +53,15 @@ const char* find_line_feed(std::span<const char> bytes, std::size_t from) {
 }
 
 } // namespace
+
+bool date_form_matches(const EventRecord& record, std::string_view mm, std::string_view dd) {
+    const auto& field = record.date_field;
+    for (const DateForm& form : date_forms)
+        if (half_matches(field[0], field[1], form.first, mm, dd) &&
+            half_matches(field[2], field[3], form.last, mm, dd))
+            return true;
+    return false;
+}
 
 void store_match(std::string_view line) {
     if (MatchTable.count == match_table_size) fail_with(3, "");

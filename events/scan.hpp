@@ -1,5 +1,7 @@
 #pragma once
 
+#include "events/record.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,9 @@
 namespace nivex {
 
 inline constexpr std::size_t event_buffer_size = 32764;
+// The longest line (a CR included) that fits the buffer with its line feed;
+// a longer one ends the run with error 9.
+inline constexpr std::size_t longest_event_line = event_buffer_size - 1;
 inline constexpr std::int16_t match_table_size = 100;
 
 // The one read buffer, allocated by the run before the first file is read.
@@ -42,6 +47,11 @@ void scan_event_file(std::string_view path);
 // Examines every line of `chunk`: whole lines, the last one ending at its
 // line feed or, at the end of the file, at the chunk's end.
 void match_chunk(std::span<const char> chunk);
+
+// Whether the date field names the day whose two-digit month and day texts
+// are `mm` and `dd` in one of the forms 00DD, MM00 and MMDD. A reminder's
+// range is not looked at.
+bool date_form_matches(const EventRecord& record, std::string_view mm, std::string_view dd);
 
 // Copies one line into the table; error 3 when it is full, 4 without memory.
 void store_match(std::string_view line);
