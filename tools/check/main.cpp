@@ -1,0 +1,82 @@
+// nivex-check: reports the lines of event files that a run would misbehave on.
+#include "tools/check/checks.hpp"
+#include "tools/common/command_line.hpp"
+#include "tools/common/files.hpp"
+
+#include <cstdio>
+#include <getopt.h>
+#include <string>
+
+namespace nivex::tools {
+
+namespace {
+
+constexpr const char* help_text =
+    "Usage: nivex-check [OPTION]... FILE...\n"
+    "Report every line of the NIVEX event files FILE... that a run would\n"
+    "misbehave on, one line each: FILE:LINE:COLUMN: error|warning: message.\n"
+    "\n"
+    "A file named like a month file (NIVEX.JAN ... NIVEX.DEC, in any case and\n"
+    "under any base name) is checked for the runs of its own month; any other\n"
+    "file, such as NIVEX.OWN, for runs in every month of a leap and a common year.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 when no line has an error (warnings allowed), 1 when one has\n"
+    "or a file cannot be read, 2 for a wrong command line.\n";
+
+constexpr option long_options[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+int usage_error(const std::string& problem) {
+    std::fprintf(stderr, "nivex-check: %s\n", problem.c_str());
+    std::fputs("Try 'nivex-check --help' for more information.\n", stderr);
+    return 2;
+}
+
+const char* severity_word(Severity severity) {
+    return severity == Severity::error ? "error" : "warning";
+}
+
+// 1 when the file has an error or cannot be read.
+int check_one(const std::string& path) {
+    std::string bytes, why;
+    if (!read_whole_file(path, bytes, why)) {
+        std::printf("%s: error: cannot be read: %s\n", path.c_str(), why.c_str());
+        return 1;
+    }
+    int errors = 0;
+    for (const Diagnostic& d : check_event_file(path, bytes)) {
+        std::printf("%s:%zu:%zu: %s: %s\n", path.c_str(), d.line, d.column,
+                    severity_word(d.severity), d.message.c_str());
+        errors += d.severity == Severity::error;
+    }
+    return errors > 0;
+}
+
+} // namespace
+
+int check_main(int argc, char** argv) {
+    opterr = 0; // the problems are told in this tool's own words
+    for (;;) {
+        const int option = ::getopt_long(argc, argv, "hV", long_options, nullptr);
+        if (option == -1) break;
+        switch (option) {
+        case 'h': std::fputs(help_text, stdout); return 0;
+        case 'V': std::puts("nivex-check (NIVEX) " NIVEX_VERSION); return 0;
+        default: return usage_error("unknown option '" + offending_option(argv) + "'");
+        }
+    }
+    if (optind >= argc) return usage_error("no event file named");
+    int failed = 0;
+    for (int i = optind; i < argc; ++i) failed |= check_one(argv[i]);
+    return failed;
+}
+
+} // namespace nivex::tools
+
+int main(int argc, char** argv) { return nivex::tools::check_main(argc, argv); }

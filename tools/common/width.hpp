@@ -1,0 +1,36 @@
+#pragma once
+
+#include "events/record.hpp"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// How wide the program prints a line on the screen.
+namespace nivex::tools {
+
+inline constexpr std::size_t screen_width = 80;
+// "   In 1990 " before a dated line's text, eleven blanks before a continued one.
+inline constexpr std::size_t dated_indent = 11;
+inline constexpr std::size_t continuation_indent = 11;
+inline constexpr std::size_t plain_indent = 3;
+inline constexpr std::size_t prints_nothing = std::string::npos;
+
+// A byte that continues a UTF-8 character rather than starting one.
+inline bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The screen column after `text` when it is written from column `start`:
+// one column a character, a tab to the next multiple of 8.
+std::size_t column_after(std::string_view text, std::size_t start);
+
+// The offset of the first byte of `text`, written from column `start`, that
+// lands at or past column `width`; npos when all of it fits.
+std::size_t first_byte_past(std::string_view text, std::size_t start, std::size_t width);
+
+// The screen columns before a record's text, or prints_nothing.
+std::size_t text_indent(const EventRecord& record);
+
+// The text as the screen shows it: without the CR before the line's end.
+std::string_view shown_text(const EventRecord& record);
+
+} // namespace nivex::tools

@@ -1,0 +1,171 @@
+// nivex-import: turns calendar(1) files into NIVEX month files.
+#include "tools/common/command_line.hpp"
+#include "tools/common/files.hpp"
+#include "tools/import/month_files.hpp"
+#include "tools/import/output.hpp"
+#include "tools/import/source.hpp"
+
+#include "calendar/date_context.hpp"
+
+#include <cstdio>
+#include <getopt.h>
+#include <string>
+
+namespace nivex::tools {
+
+namespace {
+
+constexpr const char* help_text =
+    "Usage: nivex-import [OPTION]... FILE...\n"
+    "Turn calendar(1) files into the NIVEX month files NIVEX.JAN ... NIVEX.DEC.\n"
+    "\n"
+    "Entries with a fixed date (MM/DD, Jan 1, January 1, 1 Jan) are written to\n"
+    "the file of their month in date order, a trailing \", 1959\" as the year, the\n"
+    "text wrapped into continuation lines to fit the 80-column screen. Entries\n"
+    "with moving dates (Easter, weekdays, every month) are skipped and counted.\n"
+    "#include lines are followed, beside the including file, in the -I\n"
+    "directories and in /usr/share/calendar.\n"
+    "\n"
+    "  -k, --kind=B|S         kind letter of the entries: B birthdays, S events\n"
+    "                         in history (the default)\n"
+    "  -o, --out=DIR          write the month files into DIR (default: .)\n"
+    "  -f, --force            replace month files that exist\n"
+    "  -I, --include-dir=DIR  look for included files in DIR as well\n"
+    "  -v, --verbose          name every skipped line and why\n"
+    "  -h, --help             show this help and exit\n"
+    "  -V, --version          show the version and exit\n"
+    "\n"
+    "Without --force nothing is written when a month file exists. A summary goes\n"
+    "to standard error. Exit status: 0 when the files are written, 1 when an\n"
+    "input cannot be read or nothing is written, 2 for a wrong command line.\n";
+
+constexpr option long_options[] = {
+    {"kind", required_argument, nullptr, 'k'},
+    {"out", required_argument, nullptr, 'o'},
+    {"force", no_argument, nullptr, 'f'},
+    {"include-dir", required_argument, nullptr, 'I'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+struct ImportOptions {
+    char kind = 'S';
+    std::string out_dir = ".";
+    bool force = false;
+};
+
+// What getopt_long found wrong with the word it stopped at.
+std::string option_problem(int option, char** argv) {
+    return option == ':' ? "option '" + std::string(argv[optind - 1]) + "' needs a value"
+                         : "unknown option '" + offending_option(argv) + "'";
+}
+
+int usage_error(const std::string& problem) {
+    std::fprintf(stderr, "nivex-import: %s\n", problem.c_str());
+    std::fputs("Try 'nivex-import --help' for more information.\n", stderr);
+    return 2;
+}
+
+// -1 to go on, else the exit status.
+int parse_command_line(int argc, char** argv, ImportOptions& options, ImportState& state) {
+    for (;;) {
+        const int option = ::getopt_long(argc, argv, ":k:o:fI:vhV", long_options, nullptr);
+        if (option == -1) break;
+        const std::string value = optarg ? optarg : "";
+        switch (option) {
+        case 'k':
+            if (value != "B" && value != "S" && value != "b" && value != "s")
+                return usage_error("--kind takes B or S, not '" + value + "'");
+            options.kind = value == "b" || value == "B" ? 'B' : 'S';
+            break;
+        case 'o': options.out_dir = value; break;
+        case 'f': options.force = true; break;
+        case 'I': state.include_dirs.push_back(value); break;
+        case 'v': state.verbose = true; break;
+        case 'h': std::fputs(help_text, stdout); return 0;
+        case 'V': std::puts("nivex-import (NIVEX) " NIVEX_VERSION); return 0;
+        default: return usage_error(option_problem(option, argv));
+        }
+    }
+    if (optind >= argc) return usage_error("no calendar file named");
+    return -1;
+}
+
+void print_summary(const ImportState& state, const MonthFileNames& names,
+                   const std::array<int, 13>& lines_per_month) {
+    std::array<int, 13> entries_per_month{};
+    for (const ImportedEntry& entry : state.entries) ++entries_per_month[entry.month];
+    std::fputs("nivex-import: month files written:\n  entries    lines  file\n", stderr);
+    for (int month = 1; month <= 12; ++month)
+        std::fprintf(stderr, "  %7d  %7d  %s\n", entries_per_month[month], lines_per_month[month],
+                     names.path[month].c_str());
+    int skipped = 0;
+    for (const int count : state.skipped) skipped += count;
+    if (skipped == 0) return;
+    std::fputs("nivex-import: lines skipped:\n", stderr);
+    for (std::size_t why = 0; why < skip_reasons; ++why)
+        if (state.skipped[why])
+            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
+                         static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+}
+
+int refuse_existing(const MonthFileNames& names) {
+    for (int month = 1; month <= 12; ++month)
+        if (names.exists[month])
+            std::fprintf(stderr, "nivex-import: %s exists\n", names.path[month].c_str());
+    std::fputs("nivex-import: nothing written; --force replaces the month files that exist\n",
+               stderr);
+    return 1;
+}
+
+int write_month_files(const ImportOptions& options, const ImportState& state) {
+    if (!is_directory(options.out_dir)) {
+        std::fprintf(stderr, "nivex-import: %s is no directory\n", options.out_dir.c_str());
+        return 1;
+    }
+    const MonthFileNames names = month_file_names(options.out_dir);
+    bool any_exists = false;
+    for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
+    if (any_exists && !options.force) return refuse_existing(names);
+    std::array<int, 13> lines_per_month{};
+    for (int month = 1; month <= 12; ++month) {
+        const std::string text = month_file_text(month, options.kind, state.entries);
+        std::string why;
+        if (!replace_file(names.path[month], text, why)) {
+            std::fprintf(stderr, "nivex-import: cannot write %s: %s\n", names.path[month].c_str(),
+                         why.c_str());
+            return 1;
+        }
+        for (const char c : text) lines_per_month[month] += c == '\n';
+        --lines_per_month[month]; // the title
+    }
+    print_summary(state, names, lines_per_month);
+    return 0;
+}
+
+} // namespace
+
+int import_main(int argc, char** argv) {
+    ImportOptions options;
+    ImportState state;
+    opterr = 0; // the problems are told in this tool's own words
+    if (const int status = parse_command_line(argc, argv, options, state); status >= 0)
+        return status;
+    for (int i = optind; i < argc; ++i) import_calendar_file(argv[i], state);
+    for (const std::string& note : state.notes) std::fprintf(stderr, "%s\n", note.c_str());
+    if (state.errors) {
+        std::fputs("nivex-import: nothing written\n", stderr);
+        return 1;
+    }
+    if (state.entries.empty()) {
+        std::fputs("nivex-import: no entry with a fixed date found; nothing written\n", stderr);
+        return 1;
+    }
+    return write_month_files(options, state);
+}
+
+} // namespace nivex::tools
+
+int main(int argc, char** argv) { return nivex::tools::import_main(argc, argv); }

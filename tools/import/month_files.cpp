@@ -1,0 +1,87 @@
+#include "tools/import/month_files.hpp"
+
+#include "calendar/date_context.hpp"
+#include "tools/common/width.hpp"
+
+#include <algorithm>
+
+namespace nivex::tools {
+
+namespace {
+
+bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
+
+std::string two_digits(int n) {
+    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+    while (text.ends_with(' ')) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view without_leading_blanks(std::string_view text) {
+    while (text.starts_with(' ')) text.remove_prefix(1);
+    return text;
+}
+
+} // namespace
+
+YearAndText split_trailing_year(std::string_view text) {
+    std::string_view rest = text;
+    if (rest.ends_with('?')) rest.remove_suffix(1);
+    if (rest.size() < 6) return {{}, std::string(text)};
+    const std::string_view year = rest.substr(rest.size() - 4);
+    const std::string_view before = rest.substr(0, rest.size() - 4);
+    // The blank before the digits keeps a longer number from passing for a year.
+    if (!std::all_of(year.begin(), year.end(), is_digit_char) || !before.ends_with(", "))
+        return {{}, std::string(text)};
+    return {std::string(year), std::string(without_trailing_blanks(before.substr(0, before.size() - 2)))};
+}
+
+std::vector<std::string> wrap_text(std::string_view text, std::size_t first_width,
+                                   std::size_t rest_width) {
+    std::vector<std::string> pieces;
+    std::size_t width = first_width;
+    for (;;) {
+        const std::size_t past = first_byte_past(text, 0, width);
+        if (past == std::string_view::npos) break;
+        // The last blank at or before the first character that does not fit.
+        const std::size_t blank = text.substr(0, past + 1).rfind(' ');
+        const bool at_blank = blank != std::string_view::npos && blank > 0;
+        const std::size_t cut = at_blank ? blank : past;
+        pieces.emplace_back(without_trailing_blanks(text.substr(0, cut)));
+        text = without_leading_blanks(text.substr(cut));
+        width = rest_width;
+    }
+    pieces.emplace_back(text);
+    return pieces;
+}
+
+std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry) {
+    const YearAndText split = split_trailing_year(entry.text);
+    const std::string date = std::string(1, kind) + two_digits(entry.month) + two_digits(entry.day);
+    const std::size_t first_width =
+        screen_width - (split.year.empty() ? plain_indent : dated_indent);
+    const std::vector<std::string> pieces =
+        wrap_text(split.text, first_width, screen_width - continuation_indent);
+    std::vector<std::string> lines;
+    lines.push_back(date + (split.year.empty() ? "    " : split.year) + " " + pieces[0]);
+    for (std::size_t i = 1; i < pieces.size(); ++i) lines.push_back(date + "    C" + pieces[i]);
+    return lines;
+}
+
+std::string month_file_text(int month, char kind, const std::vector<ImportedEntry>& entries) {
+    std::vector<ImportedEntry> of_month;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(of_month),
+                 [&](const ImportedEntry& entry) { return entry.month == month; });
+    std::stable_sort(of_month.begin(), of_month.end(),
+                     [](const ImportedEntry& a, const ImportedEntry& b) { return a.day < b.day; });
+    std::string text = std::string("NIVEX ") + (kind == 'B' ? "birthdays" : "events") + " for " +
+                       std::string(month_names[month]) + ", imported from calendar files\r\n";
+    for (const ImportedEntry& entry : of_month)
+        for (const std::string& line : entry_lines(kind, entry)) text += line + "\r\n";
+    return text;
+}
+
+} // namespace nivex::tools

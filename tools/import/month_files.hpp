@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/import/source.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nivex::tools {
+
+// An entry's text without a trailing ", 1959" or ", 1757?", and that year.
+struct YearAndText {
+    std::string year; // four digits, or empty
+    std::string text;
+};
+
+YearAndText split_trailing_year(std::string_view text);
+
+// The text cut at blanks into pieces of at most `first_width` screen columns
+// for the first and `rest_width` for the others; a word too long for a line
+// is cut between two characters.
+std::vector<std::string> wrap_text(std::string_view text, std::size_t first_width,
+                                   std::size_t rest_width);
+
+// The lines of one entry: the first with its year, if any, the rest
+// continuation lines, each printed within the 80-column screen.
+std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry);
+
+// A whole month file: a title and then the month's entries in date order,
+// each line ending in CR LF. `entries` may hold other months' entries too.
+std::string month_file_text(int month, char kind, const std::vector<ImportedEntry>& entries);
+
+} // namespace nivex::tools
