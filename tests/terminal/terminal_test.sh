@@ -1,0 +1,235 @@
+#!/usr/bin/env bash
+# The program in a real terminal: a private tmux server with one 80x25 pane,
+# keys typed with send-keys, the screen read with capture-pane, and the
+# terminal modes read with stty from outside while the program waits.
+# Usage: terminal_test.sh CASE NIVEX_BINARY
+set -euo pipefail
+
+case_name=$1
+nivex=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+
+command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
+command -v faketime >/dev/null || { echo "faketime is not installed" >&2; exit 77; }
+
+work=$(mktemp -d /tmp/nivex-terminal-XXXXXX)
+socket=$work/tmux.sock
+mkdir "$work/data"
+unset TMUX
+
+tm() { tmux -S "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The visible pane, trailing blank rows dropped; `everything` adds the rows
+# that scrolled off the top.
+screen() { printf '%s\n' "$(tm capture-pane -p -t nivex)"; }
+everything() { printf '%s\n' "$(tm capture-pane -p -S - -t nivex)"; }
+
+fail() {
+    {
+        echo "FAIL [$case_name]: $*"
+        echo "--- screen and history ---"
+        everything || true
+        echo "--- end ---"
+    } >&2
+    exit 1
+}
+
+# Polls every 50 ms, for 10 s at most, until the command succeeds.
+eventually() {
+    local tries=200
+    until "$@"; do
+        ((--tries > 0)) || return 1
+        sleep 0.05
+    done
+}
+
+shows() { screen | grep -qF -- "$1"; }
+finished() { [ -s "$work/status" ]; }
+
+# Whether every named flag of the pane's terminal is as given (echo, -echo…).
+pane_tty() { tm display-message -p -t nivex '#{pane_tty}'; }
+tty_is() {
+    local settings flag
+    settings=$(stty -F "$(pane_tty)" -a | tr ' ;' '\n\n')
+    for flag in "$@"; do
+        grep -qx -- "$flag" <<<"$settings" || return 1
+    done
+}
+key_wait_mode() { tty_is -icanon -echo; }
+line_mode() { tty_is icanon echo; }
+
+pane_is_25_rows() { [ "$(tm display-message -p -t nivex '#{pane_height}')" = 25 ]; }
+screen_is_full() { [ "$(screen | grep -c .)" -ge 24 ] && [ "$(screen | tail -n 1)" = 100 ]; }
+
+# Starts the pane in MODE (see pane.sh) with COMMAND, at 80x25 with no status
+# line, and lets the command run once the pane is ready.
+start() {
+    local mode=$1
+    shift
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" \
+        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x 80 -y 25 \
+        bash --noprofile --norc "$here/pane.sh" "$work" "$mode" "$@"
+    tm set-option -g status off
+    eventually pane_is_25_rows || fail "the pane is not 25 rows high"
+    if [ "$mode" = fill ]; then eventually screen_is_full || fail "the numbers do not fill the pane"; fi
+    touch "$work/go"
+}
+
+# The status the pane reported for the run.
+expect_status() {
+    eventually finished || fail "the run did not end"
+    [ "$(cat "$work/status")" = "status=$1" ] || fail "expected status=$1, got $(cat "$work/status")"
+}
+
+expect_screen() {
+    local want=$1 got
+    got=$(everything)
+    [ "$got" = "$want" ] || fail "the screen differs from:
+$want"
+}
+
+banner='NIVEX/PC V2.0 - free software from the NIVEX project'
+leap_day='2024-02-29 00:05:00'
+leap_greeting="Good morning!  It's 0:05am on Thursday  February 29, 2024"
+
+write_months_with_title_only() {
+    local month
+    for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
+        printf 'Title\r\n' >"$work/data/NIVEX.$month"
+    done
+}
+
+# WAIT: the prompt, the terminal out of line mode while it waits, one key
+# without Enter ends the run, the key is not shown, and the modes come back.
+wait_takes_one_key_without_echo() {
+    write_months_with_title_only
+    start plain faketime "$leap_day" "$nivex" WAIT
+    eventually shows 'Press SPACE to continue...' || fail "no WAIT prompt"
+    eventually key_wait_mode || fail "echo and line mode are still on during the key wait"
+    tm send-keys -t nivex -l 'x'
+    expect_status 0
+    expect_screen "$banner
+
+$leap_greeting
+
+Nothing has ever happened today...
+Press SPACE to continue..."
+    eventually line_mode || fail "echo and line mode were not restored"
+}
+
+# Sixty lines: the report stops after each screenful until a key comes, and
+# the first screenful fits the 25 rows with the banner still on top.
+report_pauses_each_screenful() {
+    local n
+    {
+        printf 'June\r\n'
+        for ((n = 1; n <= 60; n++)); do printf 'S0628%04d Event %02d\r\n' $((1900 + n)) "$n"; done
+    } >"$work/data/NIVEX.JUN"
+    event_rows() { for ((n = $1; n <= $2; n++)); do printf '   In %04d Event %02d\n' $((1900 + n)) "$n"; done; }
+    local top="$banner
+
+Good morning!  It's 8:15am on Sunday  June 28, 2026
+
+On this day...
+$(event_rows 1 17)
+
+Press SPACE for more..."
+    start plain faketime '2026-06-28 08:15:00' "$nivex"
+    eventually shows 'Press SPACE for more...' || fail "no first pause"
+    eventually key_wait_mode || fail "not waiting for a key at the first pause"
+    expect_screen "$top"
+    [ "$(screen | head -n 1)" = "$banner" ] || fail "the first screenful scrolled"
+
+    tm send-keys -t nivex -l ' '
+    eventually shows 'Event 41' || fail "no second screenful after the key"
+    eventually key_wait_mode || fail "not waiting for a key at the second pause"
+    local second="$top
+$(event_rows 18 41)
+
+Press SPACE for more..."
+    expect_screen "$second"
+
+    tm send-keys -t nivex -l ' '
+    expect_status 0
+    expect_screen "$second
+$(event_rows 42 60)"
+    eventually line_mode || fail "echo and line mode were not restored"
+}
+
+# CLEAR with standard output in a file: the pane full of numbers is blanked
+# and homed, and the file gets what a run without a terminal writes.
+clear_blanks_the_screen_only() {
+    local status=$1
+    shift
+    printf 'February\r\nS02291504 A leap day long ago\r\nR0229     Look up at the moon\r\n' \
+        >"$work/data/NIVEX.FEB"
+    local -a words=("$@")
+    (cd "$work/data" && setsid -w env -i PATH=/usr/local/bin:/usr/bin:/bin TZ=UTC LANG=C \
+        NO_FAKE_STAT=1 ASAN_OPTIONS=verify_asan_link_order=0 \
+        faketime "$leap_day" "$nivex" "${words[@]}" </dev/null >"$work/expected") || true
+    [ -s "$work/expected" ] || fail "no output without a terminal"
+
+    start fill sh -c 'exec "$@" >"$0"' "$work/out" faketime "$leap_day" "$nivex" "${words[@]}"
+    expect_status "$status"
+    [ -z "$(screen)" ] || fail "the screen was not blanked"
+    [ "$(tm display-message -p -t nivex '#{cursor_x},#{cursor_y}')" = 0,0 ] ||
+        fail "the cursor is not in the top-left corner"
+    if grep -q $'\e' "$work/out"; then fail "an escape byte went to standard output"; fi
+    cmp -s "$work/out" "$work/expected" || fail "standard output differs from a run without a terminal"
+}
+
+# A stop signal at the key wait ends the program by that signal, and the
+# terminal echoes what is typed afterwards, in line mode.
+stop_at_key_wait_restores_echo() {
+    local how=$1 status=$2
+    write_months_with_title_only
+    start ask "$nivex" WAIT
+    eventually shows 'Press SPACE to continue...' || fail "no WAIT prompt"
+    eventually key_wait_mode || fail "not waiting for a key"
+    case $how in
+    ctrl-c) tm send-keys -t nivex C-c ;;
+    *) kill "-$how" "$(program_pid)" ;;
+    esac
+    expect_status "$status"
+    eventually line_mode || fail "echo and line mode were not restored"
+    eventually shows 'type here:' || fail "the shell did not go on"
+    tm send-keys -t nivex -l 'echo ok'
+    eventually shows 'type here: echo ok' || fail "typed text is not echoed"
+    tm send-keys -t nivex Enter
+    eventually test -s "$work/typed" || fail "the typed line was not read"
+    [ "$(cat "$work/typed")" = 'echo ok' ] || fail "the line read was: $(cat "$work/typed")"
+    # Nothing was written after the prompt: no ^C, no closing line end.
+    screen | grep -qx 'Press SPACE to continue...type here: echo ok' ||
+        fail "more than the prompt was written before the program ended"
+}
+
+# The program is the pane shell's only child.
+program_pid() {
+    local shell stat line pid
+    local -a fields
+    shell=$(tm display-message -p -t nivex '#{pane_pid}')
+    for stat in /proc/[0-9]*/stat; do
+        { read -r line <"$stat"; } 2>/dev/null || continue
+        # pid (name) state parent ...: the name may hold blanks and brackets.
+        read -r -a fields <<<"${line##*) }"
+        pid=${stat#/proc/}
+        [ "${fields[1]:-}" = "$shell" ] && { echo "${pid%/stat}"; return; }
+    done
+    fail "no program under the pane shell"
+}
+
+case $case_name in
+WaitTakesOneKeyWithoutEcho) wait_takes_one_key_without_echo ;;
+ReportPausesEachScreenful) report_pauses_each_screenful ;;
+ClearBlanksScreenNotOutput) clear_blanks_the_screen_only 0 NOPAUSE CLEAR ;;
+ClearHelpBlanksScreenNotOutput) clear_blanks_the_screen_only 1 CLEAR HELP ;;
+CtrlCAtKeyWaitRestoresEcho) stop_at_key_wait_restores_echo ctrl-c 130 ;;
+TermAtKeyWaitRestoresEcho) stop_at_key_wait_restores_echo TERM 143 ;;
+*) echo "unknown case $case_name" >&2; exit 2 ;;
+esac
+echo "PASS [$case_name]"
