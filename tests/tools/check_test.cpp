@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <string>
 
 namespace nivex::testing {
@@ -310,8 +310,26 @@ int month_number(const std::string& name) {
     return 0;
 }
 
+// The error a report of error 6 quotes, and the first date it names.
+struct Foreseen {
+    std::string error;
+    int month = 0;
+    int day = 0;
+};
+
+bool foreseen_in(const std::string& report, Foreseen& found) {
+    const std::size_t start = report.find("\"NIV006: ");
+    if (start == std::string::npos) return false;
+    const std::size_t end = report.find('"', start + 1);
+    found.error = report.substr(start + 1, end - start - 1);
+    std::istringstream rest(report.substr(end + 1));
+    std::string on, month;
+    rest >> on >> month >> found.day;
+    found.month = month_number(month);
+    return on == "on" && found.month != 0;
+}
+
 TEST(CheckAgainstTheProgram, RangeErrorsHappenOnTheDateNamed) {
-    const std::regex named(R"re("(NIV006: Date should be MMDD not ....)" on (\w+) (\d+))re");
     for (const char* line : {"R0700    2Mondays in July", "R06280000 no last day",
                              "R00100040 monthly", "R06281990 a year for a last day",
                              "R0600 0700 column 6 blank: June alone",
@@ -321,8 +339,8 @@ TEST(CheckAgainstTheProgram, RangeErrorsHappenOnTheDateNamed) {
         write_month_files(dir);
         dir.write("NIVEX.OWN", "Own\r\n" + std::string(line) + "\r\n");
         const Outcome checked = run_check({"NIVEX.OWN"}, dir.path());
-        std::smatch found;
-        if (!std::regex_search(checked.out, found, named)) {
+        Foreseen foreseen;
+        if (!foreseen_in(checked.out, foreseen)) {
             EXPECT_EQ(checked.status, 0) << line << ": " << checked.out;
             // No error foreseen: the first day of every month runs.
             for (int month = 1; month <= 12; ++month)
@@ -330,8 +348,8 @@ TEST(CheckAgainstTheProgram, RangeErrorsHappenOnTheDateNamed) {
             continue;
         }
         EXPECT_EQ(checked.status, 1);
-        const Outcome run = run_on(dir, month_number(found[2]), std::stoi(found[3]));
-        EXPECT_NE(run.out.find("\r\n" + found[1].str() + "\r\n"), std::string::npos)
+        const Outcome run = run_on(dir, foreseen.month, foreseen.day);
+        EXPECT_NE(run.out.find("\r\n" + foreseen.error + "\r\n"), std::string::npos)
             << line << ": " << run.out;
         EXPECT_EQ(run.status, 1);
     }
