@@ -6,8 +6,12 @@
 #include "events/record.hpp"
 #include "platform/files.hpp"
 
+#include <bit>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace nivex {
 
@@ -52,6 +56,94 @@ const char* find_line_feed(std::span<const char> bytes, std::size_t from) {
                : nullptr;
 }
 
+// Whether the line starting at `at` may match, judged from its first five
+// bytes alone: only a reminder, or a line whose day columns hold the reported
+// day or "00", can. Those bytes may run into the next line, so this passes
+// more lines than match, never fewer. The tests are combined without short
+// cuts: a month file's day columns follow no pattern a branch could learn.
+bool may_match_within(const char* line) {
+    const bool reminder = line[0] == 'R';
+    const bool reported_day =
+        ((line[3] ^ DateContext.dd_text[0]) | (line[4] ^ DateContext.dd_text[1])) == 0;
+    const bool zeros = ((line[3] ^ '0') | (line[4] ^ '0')) == 0;
+    return reminder + reported_day + zeros > 0;
+}
+
+// A line too near the chunk's end to judge is always passed.
+bool may_match_at(std::span<const char> chunk, std::size_t at) {
+    return at + 5 > chunk.size() || may_match_within(chunk.data() + at);
+}
+
+constexpr std::size_t block_size = 64;
+// Judging the line after a block's last byte reads this far past the block.
+constexpr std::size_t block_reach = block_size + 5;
+
+// One bit for each byte of the 64 at `block` that is a line feed after which
+// may_match_within passes the line, lowest first. All 64 are judged at once:
+// the bytes at 1, 4 and 5 past each position are compared side by side.
+#if defined(__SSE2__)
+// The bytes compared against, the reported day's digits among them, in every lane.
+struct DayLanes {
+    __m128i line_feed = _mm_set1_epi8('\n');
+    __m128i reminder = _mm_set1_epi8('R');
+    __m128i zero = _mm_set1_epi8('0');
+    __m128i tens = _mm_set1_epi8(DateContext.dd_text[0]);
+    __m128i units = _mm_set1_epi8(DateContext.dd_text[1]);
+};
+
+[[gnu::always_inline]] inline __m128i load16(const char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The same for 16 bytes; inlined so that the lanes stay in registers.
+[[gnu::always_inline]] inline std::uint64_t possible_line_bits16(const DayLanes& lanes,
+                                                                const char* at) {
+    const __m128i day_tens = load16(at + 4);
+    const __m128i day_units = load16(at + 5);
+    const __m128i day = _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.tens),
+                                      _mm_cmpeq_epi8(day_units, lanes.units));
+    const __m128i zeros = _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.zero),
+                                        _mm_cmpeq_epi8(day_units, lanes.zero));
+    const __m128i may =
+        _mm_or_si128(_mm_cmpeq_epi8(load16(at + 1), lanes.reminder), _mm_or_si128(day, zeros));
+    const __m128i found = _mm_and_si128(_mm_cmpeq_epi8(load16(at), lanes.line_feed), may);
+    return static_cast<unsigned>(_mm_movemask_epi8(found));
+}
+
+std::uint64_t possible_line_bits(const DayLanes& lanes, const char* block) {
+    return possible_line_bits16(lanes, block) | possible_line_bits16(lanes, block + 16) << 16 |
+           possible_line_bits16(lanes, block + 32) << 32 |
+           possible_line_bits16(lanes, block + 48) << 48;
+}
+#else
+struct DayLanes {};
+
+std::uint64_t possible_line_bits(const DayLanes&, const char* block) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < block_size; ++i)
+        if (block[i] == '\n' && may_match_within(block + i + 1)) bits |= std::uint64_t{1} << i;
+    return bits;
+}
+#endif
+
+// The start of the first line at or after the line start `from` that
+// may_match_at passes, or the chunk's size. Most lines of a month file are
+// passed over here, 64 bytes at a time.
+std::size_t next_possible_line(std::span<const char> chunk, std::size_t from) {
+    if (may_match_at(chunk, from)) return from;
+    const DayLanes lanes;
+    std::size_t block = from;
+    for (; block + block_reach <= chunk.size(); block += block_size)
+        if (const std::uint64_t bits = possible_line_bits(lanes, chunk.data() + block))
+            return block + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+    for (const char* line_feed = find_line_feed(chunk, block); line_feed;
+         line_feed = find_line_feed(chunk, block)) {
+        block = static_cast<std::size_t>(line_feed - chunk.data()) + 1;
+        if (may_match_at(chunk, block)) return block;
+    }
+    return chunk.size();
+}
+
 } // namespace
 
 bool date_form_matches(const EventRecord& record, std::string_view mm, std::string_view dd) {
@@ -76,6 +168,8 @@ void store_match(std::string_view line) {
 
 void match_chunk(std::span<const char> chunk) {
     while (!chunk.empty()) {
+        chunk = chunk.subspan(next_possible_line(chunk, 0));
+        if (chunk.empty()) return;
         const char* line_feed = find_line_feed(chunk, 0);
         const std::size_t length = line_feed ? static_cast<std::size_t>(line_feed - chunk.data())
                                              : chunk.size();

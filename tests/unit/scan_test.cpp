@@ -69,6 +69,37 @@ TEST(MatchRules, LastLineWithoutLineFeedIsStored) {
     EXPECT_EQ(matches_on(2026, 6, 28, "S0101     no\nS0628     last"), (Lines{"S0628     last"}));
 }
 
+// Full lines of `bytes` bytes in all that match nothing on 28 June.
+std::string filler(std::size_t bytes) {
+    std::string lines;
+    for (; bytes >= 17; bytes -= 17) lines += "S0627     filler\n";
+    if (bytes > 0) lines += std::string(bytes - 1, 'x') + "\n";
+    return lines;
+}
+
+// Most lines are passed over many bytes at a time; a matching line is stored
+// wherever it falls, at every distance from the chunk's start, followed by
+// more lines or ending the chunk without its line feed.
+TEST(MatchRules, MatchStoredWhereverItFalls) {
+    for (const std::string line : {"S0628     day", "R06200630 range", "S0028     monthly",
+                                   "S0600     month", "R0628"}) {
+        for (std::size_t offset = 0; offset < 150; ++offset) {
+            EXPECT_EQ(matches_on(2026, 6, 28, filler(offset) + line + "\n" + filler(150)),
+                      Lines{line})
+                << line << " after " << offset << " bytes";
+            EXPECT_EQ(matches_on(2026, 6, 28, filler(offset) + line), Lines{line})
+                << line << " ending the chunk after " << offset << " bytes";
+        }
+    }
+}
+
+// Short lines put the next line's bytes where day columns would be.
+TEST(MatchRules, ShortLinesBorrowNoColumns) {
+    const std::string short_lines = "S\nS0\nS06\nS062\nxx28\nab00\n";
+    EXPECT_EQ(matches_on(2026, 6, 28, filler(100) + short_lines + filler(100)), Lines{});
+    EXPECT_EQ(matches_on(2026, 6, 28, short_lines + "S0628 x"), Lines{"S0628 x"});
+}
+
 TEST(MatchTableDeathTest, HundredFirstMatchIsErrorThree) {
     std::string hundred;
     for (int i = 0; i < 100; ++i) hundred += "S0628     line\n";
