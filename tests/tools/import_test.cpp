@@ -274,6 +274,21 @@ TEST(Import, LongTextsWrapIntoContinuationLines) {
                   accents.substr(0, 138) + "\r\nS0804    C" + accents.substr(138) + "\r\n");
 }
 
+TEST(Import, WarnsOfADayWithMoreLinesThanARunShows) {
+    const TempDir dir;
+    std::string crowded = "01/01\t" + std::string(100, 'x') + "\n"; // two lines
+    for (int i = 0; i < 99; ++i) crowded += "1/1\tentry " + std::to_string(i) + "\n";
+    dir.write("crowded.cal", crowded + "01/02\tthe next day\n");
+    const Outcome outcome = run_import({"crowded.cal"}, dir.path());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.err.ends_with("nivex-import: warning: 101 lines on January 1, where a run "
+                                      "stops with error 3 after 100\n"))
+        << outcome.err;
+    const Outcome checked = run_check({"NIVEX.JAN"}, dir.path());
+    EXPECT_EQ(checked.out, "NIVEX.JAN:102:1: error: this is line 101 to be shown on January 1: the "
+                           "run ends with \"NIV003: Maximum messages reached.\"\n");
+}
+
 TEST(Import, CommandLine) {
     const TempDir dir;
     const Outcome kind = run_import({"--kind", "R", "a.cal"}, dir.path());

@@ -6,6 +6,7 @@
 #include "tools/import/source.hpp"
 
 #include "calendar/date_context.hpp"
+#include "events/scan.hpp"
 
 #include <cstdio>
 #include <getopt.h>
@@ -111,6 +112,20 @@ void print_summary(const ImportState& state, const MonthFileNames& names,
                          static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
 }
 
+// A run stores at most 100 lines a day (error 3 past that), wrapped lines included.
+void warn_of_crowded_days(const ImportState& state, char kind) {
+    std::array<std::array<std::size_t, 32>, 13> lines{};
+    for (const ImportedEntry& entry : state.entries)
+        lines[entry.month][entry.day] += entry_lines(kind, entry).size();
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 31; ++day)
+            if (lines[month][day] > match_table_size)
+                std::fprintf(stderr,
+                             "nivex-import: warning: %zu lines on %s %d, where a run stops with "
+                             "error 3 after 100\n",
+                             lines[month][day], month_names[month].data(), day);
+}
+
 int refuse_existing(const MonthFileNames& names) {
     for (int month = 1; month <= 12; ++month)
         if (names.exists[month])
@@ -142,6 +157,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
         --lines_per_month[month]; // the title
     }
     print_summary(state, names, lines_per_month);
+    warn_of_crowded_days(state, options.kind);
     return 0;
 }
 
