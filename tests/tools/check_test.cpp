@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "B0101     The last line has no line feed",
                   "", 0},
         CheckCase{"kind_letters", "NIVEX.OWN",
-                  "Own\nb0628     lower case\nx0628     other\n\n   \r\n",
+                  "Own\nb0628     lower case\nx0628     other\n\n   \r\n"
+                  "* a note that never matches\n",
                   "NIVEX.OWN:2:1: error: kind letter \"b\"" + never_printed +
                       " (kind letters are upper case)\n"
                       "NIVEX.OWN:3:1: error: kind letter \"x\"" + never_printed + "\n",
@@ -236,6 +237,14 @@ TEST(Check, BundledMonthFilesHaveNoErrors) {
     EXPECT_EQ(outcome.out.find(": error: "), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     if (!outcome.out.empty()) std::cout << "Warnings on the bundled data:\n" << outcome.out;
+}
+
+// Users start from this file: its notes and every kind of reminder pass clean.
+TEST(Check, ExamplePersonalFileIsClean) {
+    const fs::path own = NIVEX_EXAMPLE_OWN;
+    const Outcome outcome = run_check({own.string()}, own.parent_path());
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.status, 0);
 }
 
 TEST(Check, StatusFollowsTheWorstFileInArgumentOrder) {

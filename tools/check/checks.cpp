@@ -294,6 +294,9 @@ void check_dates(const Place& at, const EventRecord& record) {
 
 bool check_kind(const Place& at, const EventRecord& record) {
     if (record.kind == 'B' || record.kind == 'S' || record.kind == 'R') return true;
+    // A line of another kind whose date field names no date never matches: a
+    // note to the reader, such as "* pay by card".
+    if (!date_field_problem(record).empty()) return false;
     std::string message = "kind letter " + quoted(std::string(1, record.kind)) +
                           " belongs to no section (B, S or R): the line counts as shown but "
                           "is never printed";
