@@ -79,6 +79,10 @@ Outcome run_nivex(const Invocation& invocation) {
     const fs::path err = scratch.path() / "stderr";
     const pid_t child = ::fork();
     if (child == 0) exec_child(invocation, in, out, err);
+    return outcome_of(child, out, err);
+}
+
+Outcome outcome_of(pid_t child, const fs::path& out, const fs::path& err) {
     int wait_status = 0;
     ::waitpid(child, &wait_status, 0);
     Outcome outcome{read_file(out), read_file(err), -1};

@@ -40,12 +40,7 @@ Outcome run_tool(const char* binary, const std::vector<std::string>& args, const
     const fs::path err = scratch.path() / "stderr";
     const pid_t child = ::fork();
     if (child == 0) exec_tool(binary, args, cwd, out, err);
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
-    Outcome outcome{read_file(out), read_file(err), -1};
-    if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
-    if (WIFSIGNALED(wait_status)) outcome.status = 128 + WTERMSIG(wait_status);
-    return outcome;
+    return outcome_of(child, out, err);
 }
 
 std::vector<std::pair<std::string, std::string>> directory_contents(const fs::path& dir) {
