@@ -10,6 +10,11 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:?usage: fuzz/run.sh SECONDS [PROCESSES_PER_TARGET]}
 processes=${2:-1}
+# libFuzzer takes 0 seconds as no limit at all.
+if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
+    echo "fuzz/run.sh: SECONDS must be a whole number of at least 1" >&2
+    exit 2
+fi
 
 install() {
     if [ "$(id -u)" = 0 ]; then
@@ -55,10 +60,12 @@ for i in "${!targets[@]}"; do
         result=ok
     else
         failed=$((failed + 1))
-        result="FINDING (see build-fuzz/logs/$target.log)"
+        result="FINDING (see $log)"
     fi
-    runs=$(grep -o 'number_of_executed_units: [0-9]*' "build-fuzz/logs/$target.log" |
-           awk '{n += $2} END {print n + 0}')
+    log=build-fuzz/logs/$target.log
+    runs=$(grep -o 'number_of_executed_units: [0-9]*' "$log" | awk '{n += $2} END {print n + 0}')
+    # A forking run reports its total only in its progress lines.
+    ((runs > 0)) || runs=$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
     echo "$target: $runs executions in ${seconds}s: $result"
 done
 echo "fuzz: $passed passed, $failed failed"
