@@ -4,6 +4,7 @@
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
 set -euo pipefail
 cmake=$1 build=$2 source=$3
+at_time="$source/tests/support/at_time.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -27,7 +28,7 @@ run() {
         ASAN_OPTIONS=verify_asan_link_order=0 "$@" </dev/null
 }
 at_login() {
-    run NIVEX="$prefix/share/nivex" faketime '2024-02-29 00:05:00' "$prefix/bin/nivex" "$@"
+    run NIVEX="$prefix/share/nivex" "$at_time" '2024-02-29 00:05:00' "$prefix/bin/nivex" "$@"
 }
 
 home="$prefix/home"
@@ -45,7 +46,7 @@ grep -q $'^Happy Birthday to...\r$' first.out || fail "no birthdays in: $(cat fi
 grep -q $'^On this day...\r$' first.out || fail "no events in: $(cat first.out)"
 
 # The installed copy reads exactly what the built one reads from the sources.
-run faketime '2024-02-29 00:05:00' "$build/nivex" DIR "$prefix/copy" >built.out
+run "$at_time" '2024-02-29 00:05:00' "$build/nivex" DIR "$prefix/copy" >built.out
 cmp -s first.out built.out || fail "installed and built runs differ"
 
 # ONCE: the first run stamped NIVEX.EXE, so the second one says nothing.

@@ -61,12 +61,16 @@ namespace {
     // A sanitizer build must accept libfaketime loaded ahead of its runtime.
     ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
     for (const auto& [name, value] : invocation.env) ::setenv(name.c_str(), value.c_str(), 1);
-    std::vector<std::string> args{"faketime", invocation.fake_time, NIVEX_BINARY};
+    // libfaketime itself, without the faketime wrapper and its shared-memory
+    // files: the clock starts at the fake time and runs on.
+    ::setenv("LD_PRELOAD", NIVEX_LIBFAKETIME, 1);
+    ::setenv("FAKETIME", ("@" + invocation.fake_time).c_str(), 1);
+    std::vector<std::string> args{NIVEX_BINARY};
     args.insert(args.end(), invocation.words.begin(), invocation.words.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    ::execvp("faketime", argv.data());
+    ::execv(NIVEX_BINARY, argv.data());
     ::_exit(127);
 }
 

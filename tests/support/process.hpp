@@ -32,7 +32,7 @@ struct Outcome {
     int status = -1; // exit status, or 128 + signal
 };
 
-// One run of the built program under libfaketime at `fake_time` (local time,
+// One run of the built program with libfaketime's clock starting at `fake_time` (local time,
 // TZ=UTC), in `cwd`, with a pinned environment plus `env`, `input` on
 // standard input and no controlling terminal.
 struct Invocation {

@@ -8,9 +8,10 @@ set -euo pipefail
 case_name=$1
 nivex=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
+at_time="$here/../support/at_time.sh"
 
 command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
-command -v faketime >/dev/null || { echo "faketime is not installed" >&2; exit 77; }
+"$at_time" '2026-01-01 00:00:00' true || { echo "libfaketime is not installed" >&2; exit 77; }
 
 work=$(mktemp -d /tmp/nivex-terminal-XXXXXX)
 socket=$work/tmux.sock
@@ -108,7 +109,7 @@ write_months_with_title_only() {
 # without Enter ends the run, the key is not shown, and the modes come back.
 wait_takes_one_key_without_echo() {
     write_months_with_title_only
-    start plain faketime "$leap_day" "$nivex" WAIT
+    start plain "$at_time" "$leap_day" "$nivex" WAIT
     eventually shows 'Press SPACE to continue...' || fail "no WAIT prompt"
     eventually key_wait_mode || fail "echo and line mode are still on during the key wait"
     tm send-keys -t nivex -l 'x'
@@ -139,7 +140,7 @@ On this day...
 $(event_rows 1 17)
 
 Press SPACE for more..."
-    start plain faketime '2026-06-28 08:15:00' "$nivex"
+    start plain "$at_time" '2026-06-28 08:15:00' "$nivex"
     eventually shows 'Press SPACE for more...' || fail "no first pause"
     eventually key_wait_mode || fail "not waiting for a key at the first pause"
     expect_screen "$top"
@@ -171,10 +172,10 @@ clear_blanks_the_screen_only() {
     local -a words=("$@")
     (cd "$work/data" && setsid -w env -i PATH=/usr/local/bin:/usr/bin:/bin TZ=UTC LANG=C \
         NO_FAKE_STAT=1 ASAN_OPTIONS=verify_asan_link_order=0 \
-        faketime "$leap_day" "$nivex" "${words[@]}" </dev/null >"$work/expected") || true
+        "$at_time" "$leap_day" "$nivex" "${words[@]}" </dev/null >"$work/expected") || true
     [ -s "$work/expected" ] || fail "no output without a terminal"
 
-    start fill sh -c 'exec "$@" >"$0"' "$work/out" faketime "$leap_day" "$nivex" "${words[@]}"
+    start fill sh -c 'exec "$@" >"$0"' "$work/out" "$at_time" "$leap_day" "$nivex" "${words[@]}"
     expect_status "$status"
     [ -z "$(screen)" ] || fail "the screen was not blanked"
     [ "$(tm display-message -p -t nivex '#{cursor_x},#{cursor_y}')" = 0,0 ] ||

@@ -1,7 +1,7 @@
 // nivex-check: reports the lines of event files that a run would misbehave on.
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
-#include "tools/common/files.hpp"
+#include "platform/whole_files.hpp"
 
 #include <cstdio>
 #include <getopt.h>
@@ -45,7 +45,7 @@ const char* severity_word(Severity severity) {
 // 1 when the file has an error or cannot be read.
 int check_one(const std::string& path) {
     std::string bytes, why;
-    if (!read_whole_file(path, bytes, why)) {
+    if (!platform::read_whole_file(path, bytes, why)) {
         std::printf("%s: error: cannot be read: %s\n", path.c_str(), why.c_str());
         return 1;
     }

@@ -1,6 +1,6 @@
 // nivex-import: turns calendar(1) files into NIVEX month files.
 #include "tools/common/command_line.hpp"
-#include "tools/common/files.hpp"
+#include "platform/whole_files.hpp"
 #include "tools/import/month_files.hpp"
 #include "tools/import/output.hpp"
 #include "tools/import/source.hpp"
@@ -136,7 +136,7 @@ int refuse_existing(const MonthFileNames& names) {
 }
 
 int write_month_files(const ImportOptions& options, const ImportState& state) {
-    if (!is_directory(options.out_dir)) {
+    if (!platform::is_directory(options.out_dir)) {
         std::fprintf(stderr, "nivex-import: %s is no directory\n", options.out_dir.c_str());
         return 1;
     }
@@ -148,7 +148,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     for (int month = 1; month <= 12; ++month) {
         const std::string text = month_file_text(month, options.kind, state.entries);
         std::string why;
-        if (!replace_file(names.path[month], text, why)) {
+        if (!platform::replace_file(names.path[month], text, why)) {
             std::fprintf(stderr, "nivex-import: cannot write %s: %s\n", names.path[month].c_str(),
                          why.c_str());
             return 1;

@@ -1,7 +1,7 @@
 #include "tools/import/output.hpp"
 
 #include "calendar/date_context.hpp"
-#include "tools/common/files.hpp"
+#include "platform/whole_files.hpp"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ bool same_folded(const std::string& a, const std::string& b) {
 
 MonthFileNames month_file_names(const std::string& dir) {
     MonthFileNames names;
-    const std::vector<std::string> present = directory_names(dir);
+    const std::vector<std::string> present = platform::directory_names(dir);
     for (int month = 1; month <= 12; ++month) {
         const std::string wanted = "NIVEX." + std::string(month_abbreviations[month]);
         // The exact name first, then the first in byte order that differs in case only.

@@ -1,6 +1,6 @@
 #include "tools/import/source.hpp"
 
-#include "tools/common/files.hpp"
+#include "platform/whole_files.hpp"
 #include "tools/import/dates.hpp"
 
 #include <algorithm>
@@ -57,13 +57,13 @@ std::string squeezed(std::string_view text) {
 }
 
 std::string find_include(const std::string& name, const FileReader& reader) {
-    if (name.starts_with('/')) return is_regular_file(name) ? name : std::string{};
-    std::vector<std::string> dirs{directory_of(reader.path)};
+    if (name.starts_with('/')) return platform::is_regular_file(name) ? name : std::string{};
+    std::vector<std::string> dirs{platform::directory_of(reader.path)};
     dirs.insert(dirs.end(), reader.state.include_dirs.begin(), reader.state.include_dirs.end());
     dirs.emplace_back(system_calendar_dir);
     for (const std::string& dir : dirs) {
         const std::string candidate = dir + "/" + name;
-        if (is_regular_file(candidate)) return candidate;
+        if (platform::is_regular_file(candidate)) return candidate;
     }
     return {};
 }
@@ -186,9 +186,9 @@ std::string without_comments(std::string_view text, std::size_t& unclosed_at) {
 
 int import_calendar_file(const std::string& path, ImportState& state,
                          std::string_view included_at) {
-    if (!state.files_read.insert(canonical_path(path)).second) return 1;
+    if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
     std::string bytes, why;
-    if (!read_whole_file(path, bytes, why)) {
+    if (!platform::read_whole_file(path, bytes, why)) {
         state.notes.push_back(included_at.empty()
                                   ? path + ": error: cannot be read: " + why
                                   : std::string(included_at) + "error: cannot read " + path + ": " + why);

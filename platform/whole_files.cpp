@@ -1,4 +1,4 @@
-#include "tools/common/files.hpp"
+#include "platform/whole_files.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace nivex::tools {
+namespace nivex::platform {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::string directory_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-} // namespace nivex::tools
+} // namespace nivex::platform

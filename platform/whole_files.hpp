@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-// The tools' own file access: whole files in, whole files out.
-namespace nivex::tools {
+// The companion tools' file access: whole files in, whole files out.
+namespace nivex::platform {
 
 // 1 with the file's bytes in `bytes`; 0 with the reason in `why`.
 int read_whole_file(const std::string& path, std::string& bytes, std::string& why);
@@ -27,4 +27,4 @@ int replace_file(const std::string& path, std::string_view bytes, std::string& w
 // The directory part of a path ("." when it has none).
 std::string directory_of(const std::string& path);
 
-} // namespace nivex::tools
+} // namespace nivex::platform
