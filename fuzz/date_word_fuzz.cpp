@@ -15,10 +15,7 @@
 namespace {
 
 using namespace nivex;
-
-void expect(bool holds) {
-    if (!holds) std::abort();
-}
+using fuzz::expect;
 
 } // namespace
 

@@ -14,10 +14,7 @@
 namespace {
 
 using namespace nivex;
-
-void expect(bool holds) {
-    if (!holds) std::abort();
-}
+using fuzz::expect;
 
 bool is_valid_date_text(std::string_view mmdd) {
     const int month = two_char_number(mmdd[0], mmdd[1]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -9,6 +10,11 @@
 // What every fuzz target shares: quiet standard streams, a run that ends by
 // unwinding, and a fresh set of process-wide records for each input.
 namespace nivex::fuzz {
+
+// Stops the fuzzer on a result that breaks what the code promises.
+inline void expect(bool holds) {
+    if (!holds) std::abort();
+}
 
 // Standard output goes to /dev/null and standard input reads as at its end,
 // so a report neither floods the fuzzer's log nor waits for a key.
