@@ -16,16 +16,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
     exit 2
 fi
 
-install() {
-    if [ "$(id -u)" = 0 ]; then
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
-    else
-        echo "The fuzz targets need: $*" >&2
-        echo "Install them with: sudo apt-get install $*" >&2
-        exit 1
-    fi
-}
+install() { scripts/install-packages.sh "The fuzz targets" "$@"; }
 command -v clang++ >/dev/null || install clang
 # libFuzzer itself comes in the compiler-rt package of the same version.
 if [ ! -e "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a" ]; then

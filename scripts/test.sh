@@ -14,16 +14,7 @@ dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
 # Debian's calendar files feed the importer's real-world test, which is
 # skipped without them; only root installs them unasked.
 if [ ! -d /usr/share/calendar ] && [ "$(id -u)" = 0 ]; then missing+=(calendar); fi
-if ((${#missing[@]})); then
-    if [ "$(id -u)" = 0 ]; then
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-    else
-        echo "The tests need: ${missing[*]}" >&2
-        echo "Install them with: sudo apt-get install ${missing[*]}" >&2
-        exit 1
-    fi
-fi
+scripts/install-packages.sh "The tests" "${missing[@]}"
 
 jobs=$(nproc)
 cmake -S . -B build -DNIVEX_WERROR=ON
