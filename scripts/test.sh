@@ -17,12 +17,12 @@ if [ ! -d /usr/share/calendar ] && [ "$(id -u)" = 0 ]; then missing+=(calendar);
 scripts/install-packages.sh "The tests" "${missing[@]}"
 
 jobs=$(nproc)
-cmake -S . -B build -DNIVEX_WERROR=ON
+cmake -S . -B build -DNIVEX_WERROR=ON -DNIVEX_TESTS=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The same suite once more with AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build-asan -DNIVEX_WERROR=ON -DNIVEX_SANITIZE=ON
+cmake -S . -B build-asan -DNIVEX_WERROR=ON -DNIVEX_TESTS=ON -DNIVEX_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
