@@ -27,10 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nivex::fuzz::InputReader input({data, size});
     nivex::fuzz::reset_run_state();
-    const int year = 1900 + input.word() % 8100;
-    const int month = 1 + input.byte() % 12;
-    const int last = month_length(month, year);
-    const int day = 1 + input.byte() % last;
+    const auto [year, month, day] = nivex::fuzz::read_input_date(input);
     platform::set_date(year, month, day);
     const std::string_view rest = input.rest();
     const std::string word{rest.substr(0, rest.find('\0'))};

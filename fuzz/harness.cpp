@@ -51,13 +51,6 @@ void reset_run_state() {
     month_path.clear();
 }
 
-void report_on(int year, int month, int day) {
-    const int last = month_length(month, year);
-    platform::set_date(year, month, day > last ? last : day);
-    load_date_context();
-    platform::set_date(real_today.year, real_today.month, real_today.day);
-    form_mmddyy_text();
-}
 
 std::uint8_t InputReader::byte() {
     if (rest_.empty()) return 0;
@@ -80,11 +73,20 @@ std::string_view InputReader::take(std::size_t count) {
 
 std::string_view InputReader::rest() { return take(rest_.size()); }
 
-void report_on_input_date(InputReader& input) {
+InputDate read_input_date(InputReader& input) {
     const int year = 1900 + input.word() % 8100;
     const int month = 1 + input.byte() % 12;
-    const int day = 1 + input.byte() % 31;
-    report_on(year, month, day);
+    const int day = 1 + input.byte() % month_length(month, year);
+    return {year, month, day};
+}
+
+// Loaded as the run loads a date word's date, then the clock is put back.
+void report_on_input_date(InputReader& input) {
+    const InputDate date = read_input_date(input);
+    platform::set_date(date.year, date.month, date.day);
+    load_date_context();
+    platform::set_date(real_today.year, real_today.month, real_today.day);
+    form_mmddyy_text();
 }
 
 } // namespace nivex::fuzz

@@ -26,10 +26,6 @@ int run_to_end(const std::function<void()>& action);
 // Puts back everything a run fills, the clock's own date included.
 void reset_run_state();
 
-// Makes year-month-day the reported date, as the run loads it, then puts the
-// clock back. The date is brought into range first (day past the month's end
-// becomes its last day).
-void report_on(int year, int month, int day);
 
 // Reads the input from its front, a zero for every byte past its end.
 class InputReader {
@@ -44,7 +40,16 @@ class InputReader {
     std::span<const std::uint8_t> rest_;
 };
 
-// A reported date from four input bytes: year 1900-9999, any month and day.
+struct InputDate {
+    int year;
+    int month;
+    int day;
+};
+
+// A real date from four input bytes: year 1900-9999, any month, any day of it.
+InputDate read_input_date(InputReader& input);
+
+// The same date made the reported one.
 void report_on_input_date(InputReader& input);
 
 } // namespace nivex::fuzz
