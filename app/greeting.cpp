@@ -14,11 +14,10 @@ void print_greeting(std::int16_t hour, std::int16_t minute) {
     if (hour > 11) am_pm_word = "pm";
     const int shown_hour = hour > 12 ? hour - 12 : hour;
     write_text(banner);
-    write_formatted("\r\n\nGood %s!  It's %d:%02d%s on %s  %s %d, %s\r\n", greeting_word,
-                    shown_hour, minute, am_pm_word,
-                    weekday_names[DateContext.weekday_digit - '0'].data(),
-                    month_names[DateContext.month_index].data(), DateContext.day,
-                    DateContext.year_text.data());
+    write_formatted(
+        "\r\n\nGood %s!  It's %d:%02d%s on %s  %s %d, %s\r\n", greeting_word, shown_hour, minute,
+        am_pm_word, weekday_names[DateContext.weekday_digit - '0'].data(),
+        month_names[DateContext.month_index].data(), DateContext.day, DateContext.year_text.data());
     line_count += 4;
 }
 

@@ -26,14 +26,27 @@ void parse_options(std::span<const char* const> words) {
         };
         const char first = folded_first(word);
         switch (first) {
-        case 'A': RunOptions.alt_name = next_word().substr(0, alt_name_limit); break;
-        case 'C': clear_screen(); break;
-        case 'D': RunOptions.dir_word = next_word(); break;
+        case 'A':
+            RunOptions.alt_name = next_word().substr(0, alt_name_limit);
+            break;
+        case 'C':
+            clear_screen();
+            break;
+        case 'D':
+            RunOptions.dir_word = next_word();
+            break;
         case 'H':
-        case '?': show_help();
-        case 'N': RunOptions.pause = 0; break;
-        case 'O': RunOptions.once = 1; break;
-        case 'W': RunOptions.wait = 1; break;
+        case '?':
+            show_help();
+        case 'N':
+            RunOptions.pause = 0;
+            break;
+        case 'O':
+            RunOptions.once = 1;
+            break;
+        case 'W':
+            RunOptions.wait = 1;
+            break;
         default:
             if (first >= '0' && first <= '9') apply_date_option(word);
             break;

@@ -18,7 +18,8 @@ std::string upper_cased(std::string text) {
 } // namespace
 
 void build_data_paths() {
-    if (const char* from_environment = platform::environment_value("NIVEX")) data_dir = upper_cased(from_environment);
+    if (const char* from_environment = platform::environment_value("NIVEX"))
+        data_dir = upper_cased(from_environment);
     if (!RunOptions.dir_word.empty()) data_dir = RunOptions.dir_word;
     if (data_dir.size() > data_dir_limit) fail_with(1, "");
     // Only a backslash counts as the separator; "", "\" or "D" stay as they are.

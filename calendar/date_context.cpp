@@ -21,7 +21,9 @@ void read_clock(std::int16_t& hour, std::int16_t& minute) {
     minute = static_cast<std::int16_t>(now.minute);
 }
 
-int set_system_date(int month, int day, int year) { return platform::set_date(year, month, day); }
+int set_system_date(int month, int day, int year) {
+    return platform::set_date(year, month, day);
+}
 
 namespace {
 
@@ -60,8 +62,13 @@ void load_date_context() {
 void form_mmddyy_text() {
     DateContextRecord& date = DateContext;
     // The year's third and fourth characters: 1988 gives 88, 2003 gives 03.
-    date.mmddyy_text = {date.mm_text[0],     date.mm_text[1],     date.dd_text[0],
-                        date.dd_text[1],     date.year_text[2],   date.year_text[3], '\0'};
+    date.mmddyy_text = {date.mm_text[0],
+                        date.mm_text[1],
+                        date.dd_text[0],
+                        date.dd_text[1],
+                        date.year_text[2],
+                        date.year_text[3],
+                        '\0'};
 }
 
 void apply_date_option(std::string_view word) {

@@ -14,7 +14,9 @@ constexpr std::array<int, 13> days_in_month{0, 31, 28, 31, 30, 31, 30, 31, 31, 3
 constexpr std::array<int, 13> days_before_month{0,   0,   31,  59,  90,  120, 151,
                                                 181, 212, 243, 273, 304, 334};
 
-bool is_leap(int year) { return std::chrono::year{year}.is_leap(); }
+bool is_leap(int year) {
+    return std::chrono::year{year}.is_leap();
+}
 
 using DateText = std::array<char, 4>;
 
@@ -52,7 +54,9 @@ void place_monthly_range(DateText& start, DateText& end, const ReportedDay& on) 
     }
 }
 
-std::string_view as_view(const DateText& text) { return {text.data(), text.size()}; }
+std::string_view as_view(const DateText& text) {
+    return {text.data(), text.size()};
+}
 
 } // namespace
 
@@ -76,9 +80,9 @@ int reminder_range_check(const EventRecord& record, const ReportedDay& on, DateT
     DateText start = record.date_field;
     DateText end = record.year_or_end[0] == ' ' ? start : record.year_or_end;
     if (start[0] == '0' && start[1] == '0') place_monthly_range(start, end, on);
-    const DateText today{static_cast<char>('0' + on.month / 10),
-                         static_cast<char>('0' + on.month % 10),
-                         static_cast<char>('0' + on.day / 10), static_cast<char>('0' + on.day % 10)};
+    const DateText today{
+        static_cast<char>('0' + on.month / 10), static_cast<char>('0' + on.month % 10),
+        static_cast<char>('0' + on.day / 10), static_cast<char>('0' + on.day % 10)};
     const int t = day_number(as_view(today), on.year);
     const int s = day_number(as_view(start), on.year);
     if (s == 0) {

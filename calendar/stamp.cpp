@@ -22,7 +22,7 @@ std::uint16_t time_word(int hour, int minute, int second) {
 }
 
 platform::LocalTime from_words(std::uint16_t date, std::uint16_t time) {
-    return {(date >> 9) + 1980,   (date >> 5) & 0x0F, date & 0x1F,
+    return {(date >> 9) + 1980,  (date >> 5) & 0x0F, date & 0x1F,
             (time >> 11) & 0x1F, (time >> 5) & 0x3F, (time & 0x1F) * 2};
 }
 

@@ -4,6 +4,8 @@
 
 namespace nivex {
 
-void wait_key() { platform::read_key(); }
+void wait_key() {
+    platform::read_key();
+}
 
 } // namespace nivex

@@ -8,7 +8,9 @@
 
 namespace nivex {
 
-void write_text(std::string_view text) { platform::write_stdout(text); }
+void write_text(std::string_view text) {
+    platform::write_stdout(text);
+}
 
 void write_formatted(const char* format, ...) {
     char small[256];
@@ -34,6 +36,8 @@ void write_formatted(const char* format, ...) {
     va_end(again);
 }
 
-void finish_output() { platform::write_stdout_buffered("\r\n"); }
+void finish_output() {
+    platform::write_stdout_buffered("\r\n");
+}
 
 } // namespace nivex

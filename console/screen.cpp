@@ -4,6 +4,8 @@
 
 namespace nivex {
 
-void clear_screen() { platform::blank_screen(); }
+void clear_screen() {
+    platform::blank_screen();
+}
 
 } // namespace nivex

@@ -7,11 +7,11 @@ namespace nivex {
 
 // The fixed columns of one event line.
 struct EventRecord {
-    char kind;                      // column 0: B, S or R
-    std::array<char, 4> date_field; // columns 1-4: MMDD, 00DD or MM00
+    char kind;                       // column 0: B, S or R
+    std::array<char, 4> date_field;  // columns 1-4: MMDD, 00DD or MM00
     std::array<char, 4> year_or_end; // columns 5-8: year, or a reminder's last day
-    char flag;                      // column 9: blank, C, or a weekday digit
-    std::string_view text;          // column 10 up to the line feed
+    char flag;                       // column 9: blank, C, or a weekday digit
+    std::string_view text;           // column 10 up to the line feed
 };
 
 inline constexpr std::size_t text_column = 10;
@@ -22,6 +22,8 @@ inline constexpr std::size_t year_column = 5;
 // ever taken from the next line.
 EventRecord read_record(std::string_view line);
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace nivex

@@ -42,8 +42,7 @@ bool half_matches(char a, char b, Half half, std::string_view mm, std::string_vi
 bool record_matches(const EventRecord& record) {
     const std::string_view mm{DateContext.mm_text.data(), 2};
     const std::string_view dd{DateContext.dd_text.data(), 2};
-    return date_form_matches(record, mm, dd) ||
-           (record.kind == 'R' && in_reminder_range(record));
+    return date_form_matches(record, mm, dd) || (record.kind == 'R' && in_reminder_range(record));
 }
 
 bool applies_on_weekday(const EventRecord& record) {
@@ -51,9 +50,9 @@ bool applies_on_weekday(const EventRecord& record) {
 }
 
 const char* find_line_feed(std::span<const char> bytes, std::size_t from) {
-    return from < bytes.size()
-               ? static_cast<const char*>(std::memchr(bytes.data() + from, '\n', bytes.size() - from))
-               : nullptr;
+    return from < bytes.size() ? static_cast<const char*>(
+                                     std::memchr(bytes.data() + from, '\n', bytes.size() - from))
+                               : nullptr;
 }
 
 // Whether the line starting at `at` may match, judged from its first five
@@ -97,13 +96,13 @@ struct DayLanes {
 
 // The same for 16 bytes; inlined so that the lanes stay in registers.
 [[gnu::always_inline]] inline std::uint64_t possible_line_bits16(const DayLanes& lanes,
-                                                                const char* at) {
+                                                                 const char* at) {
     const __m128i day_tens = load16(at + 4);
     const __m128i day_units = load16(at + 5);
-    const __m128i day = _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.tens),
-                                      _mm_cmpeq_epi8(day_units, lanes.units));
-    const __m128i zeros = _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.zero),
-                                        _mm_cmpeq_epi8(day_units, lanes.zero));
+    const __m128i day =
+        _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.tens), _mm_cmpeq_epi8(day_units, lanes.units));
+    const __m128i zeros =
+        _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.zero), _mm_cmpeq_epi8(day_units, lanes.zero));
     const __m128i may =
         _mm_or_si128(_mm_cmpeq_epi8(load16(at + 1), lanes.reminder), _mm_or_si128(day, zeros));
     const __m128i found = _mm_and_si128(_mm_cmpeq_epi8(load16(at), lanes.line_feed), may);
@@ -171,8 +170,8 @@ void match_chunk(std::span<const char> chunk) {
         chunk = chunk.subspan(next_possible_line(chunk, 0));
         if (chunk.empty()) return;
         const char* line_feed = find_line_feed(chunk, 0);
-        const std::size_t length = line_feed ? static_cast<std::size_t>(line_feed - chunk.data())
-                                             : chunk.size();
+        const std::size_t length =
+            line_feed ? static_cast<std::size_t>(line_feed - chunk.data()) : chunk.size();
         const std::string_view line{chunk.data(), length};
         const EventRecord record = read_record(line);
         if (record_matches(record) && applies_on_weekday(record)) store_match(line);
@@ -203,8 +202,8 @@ void scan_event_file(std::string_view path) {
             match_chunk(bytes.subspan(begin));
             return;
         }
-        const auto* last_line_feed = static_cast<const char*>(
-            memrchr(bytes.data() + begin, '\n', bytes.size() - begin));
+        const auto* last_line_feed =
+            static_cast<const char*>(memrchr(bytes.data() + begin, '\n', bytes.size() - begin));
         const std::size_t end =
             last_line_feed ? static_cast<std::size_t>(last_line_feed - bytes.data()) + 1 : begin;
         if (end == 0) fail_with(9, path);

@@ -51,7 +51,6 @@ void reset_run_state() {
     month_path.clear();
 }
 
-
 std::uint8_t InputReader::byte() {
     if (rest_.empty()) return 0;
     const std::uint8_t value = rest_[0];
@@ -71,7 +70,9 @@ std::string_view InputReader::take(std::size_t count) {
     return bytes;
 }
 
-std::string_view InputReader::rest() { return take(rest_.size()); }
+std::string_view InputReader::rest() {
+    return take(rest_.size());
+}
 
 InputDate read_input_date(InputReader& input) {
     const int year = 1900 + input.word() % 8100;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -25,7 +25,6 @@ int run_to_end(const std::function<void()>& action);
 
 // Puts back everything a run fills, the clock's own date included.
 void reset_run_state();
-
 
 // Reads the input from its front, a zero for every byte past its end.
 class InputReader {

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -72,8 +72,8 @@ void write_data_file(const std::string& name, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     nivex::fuzz::quiet_standard_streams();
-    std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/nivex-fuzz-XXXXXX"
-                                                           : "/tmp/nivex-fuzz-XXXXXX";
+    std::string pattern =
+        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/nivex-fuzz-XXXXXX" : "/tmp/nivex-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) std::abort();
     data_dir_path = pattern;
     std::atexit(remove_data_dir);

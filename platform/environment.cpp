@@ -4,6 +4,8 @@
 
 namespace nivex::platform {
 
-const char* environment_value(const char* name) { return std::getenv(name); }
+const char* environment_value(const char* name) {
+    return std::getenv(name);
+}
 
 } // namespace nivex::platform

@@ -24,9 +24,13 @@ FileHandle::~FileHandle() {
 
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char fold(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool same_folded(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -64,8 +68,8 @@ std::string find_entry(const std::string& dir, std::string_view name) {
 std::string host_path(std::string_view dos_path) {
     std::string resolved;
     std::string_view rest = dos_path;
-    const bool drive = rest.size() >= 2 && rest[1] == ':' && fold(rest[0]) >= 'A' &&
-                       fold(rest[0]) <= 'Z';
+    const bool drive =
+        rest.size() >= 2 && rest[1] == ':' && fold(rest[0]) >= 'A' && fold(rest[0]) <= 'Z';
     if (drive) rest.remove_prefix(2);
     if (drive || (!rest.empty() && is_separator(rest[0]))) resolved = "/";
     while (!rest.empty()) {

@@ -4,6 +4,8 @@
 
 namespace nivex::platform {
 
-void end_process(int status) { std::exit(status); }
+void end_process(int status) {
+    std::exit(status);
+}
 
 } // namespace nivex::platform

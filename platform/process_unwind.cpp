@@ -1,5 +1,5 @@
-#include "platform/process.hpp"
 #include "platform/process_unwind.hpp"
+#include "platform/process.hpp"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <iterator>
 #include <fcntl.h>
+#include <iterator>
 #include <termios.h>
 #include <unistd.h>
 
@@ -46,7 +46,9 @@ void read_one_byte() {
 
 } // namespace
 
-void write_stdout(std::string_view bytes) { write_all(STDOUT_FILENO, bytes); }
+void write_stdout(std::string_view bytes) {
+    write_all(STDOUT_FILENO, bytes);
+}
 
 void write_stdout_buffered(std::string_view bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);

@@ -72,7 +72,8 @@ TEST_P(BundledMonth, EveryDayShowsBirthdaysAndEventsOnOneScreen) {
             greeting("morning", "10:00am", date_line(year{2024} / month / day)) +
             "\nHappy Birthday to...\r\n   In "))
             << outcome.out;
-        EXPECT_NE(outcome.out.find("\r\n\nOn this day...\r\n   In "), std::string::npos) << outcome.out;
+        EXPECT_NE(outcome.out.find("\r\n\nOn this day...\r\n   In "), std::string::npos)
+            << outcome.out;
         EXPECT_EQ(outcome.out.find("Press SPACE"), std::string::npos) << outcome.out;
         EXPECT_EQ(outcome.out.find("NIV0"), std::string::npos) << outcome.out;
         EXPECT_TRUE(outcome.out.ends_with("\r\n\r\n")) << outcome.out;

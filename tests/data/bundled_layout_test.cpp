@@ -20,9 +20,18 @@ struct Month {
     int number;
 };
 
-constexpr std::array<Month, 12> months{{{"JAN", 1}, {"FEB", 2}, {"MAR", 3}, {"APR", 4},
-                                        {"MAY", 5}, {"JUN", 6}, {"JUL", 7}, {"AUG", 8},
-                                        {"SEP", 9}, {"OCT", 10}, {"NOV", 11}, {"DEC", 12}}};
+constexpr std::array<Month, 12> months{{{"JAN", 1},
+                                        {"FEB", 2},
+                                        {"MAR", 3},
+                                        {"APR", 4},
+                                        {"MAY", 5},
+                                        {"JUN", 6},
+                                        {"JUL", 7},
+                                        {"AUG", 8},
+                                        {"SEP", 9},
+                                        {"OCT", 10},
+                                        {"NOV", 11},
+                                        {"DEC", 12}}};
 
 // "   In YYYY " and the eleven blanks of a continuation take 11 of 80 columns.
 constexpr std::size_t text_limit = 69;
@@ -34,7 +43,9 @@ int days_in(int month) {
     return static_cast<int>(unsigned{(year{2024} / month / last).day()});
 }
 
-bool is_leap(int year) { return std::chrono::year{year}.is_leap(); }
+bool is_leap(int year) {
+    return std::chrono::year{year}.is_leap();
+}
 
 int current_year() {
     using namespace std::chrono;
@@ -47,7 +58,9 @@ bool all_digits(std::string_view text) {
     return !text.empty();
 }
 
-int number(std::string_view digits) { return std::stoi(std::string(digits)); }
+int number(std::string_view digits) {
+    return std::stoi(std::string(digits));
+}
 
 struct DayTally {
     int dated_events = 0;
@@ -68,10 +81,14 @@ class LayoutCheck {
             std::string_view line = bytes.substr(0, end);
             bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
             ++number;
-            if (!line.ends_with('\r')) fault(number, "no CR before the line feed");
-            else line.remove_suffix(1);
-            if (number == 1) title(line);
-            else record(number, line);
+            if (!line.ends_with('\r'))
+                fault(number, "no CR before the line feed");
+            else
+                line.remove_suffix(1);
+            if (number == 1)
+                title(line);
+            else
+                record(number, line);
         }
         if (number < 2) fault(0, "no records");
         tally();
@@ -84,8 +101,10 @@ class LayoutCheck {
     }
 
     void title(std::string_view line) {
-        if (line.empty()) fault(1, "no title line");
-        else if (line.size() > 79) fault(1, "title wider than the screen");
+        if (line.empty())
+            fault(1, "no title line");
+        else if (line.size() > 79)
+            fault(1, "title wider than the screen");
     }
 
     void record(std::size_t n, std::string_view line) {
@@ -99,9 +118,12 @@ class LayoutCheck {
         const std::string_view text = line.substr(10);
         if (kind != 'B' && kind != 'S') fault(n, "kind is not B or S");
         const int day = day_of(n, date);
-        if (flag == ' ') ordinary(n, kind, day, year);
-        else if (flag == 'C') continuation(n, line, year);
-        else fault(n, "flag is neither blank nor C");
+        if (flag == ' ')
+            ordinary(n, kind, day, year);
+        else if (flag == 'C')
+            continuation(n, line, year);
+        else
+            fault(n, "flag is neither blank nor C");
         if (text.size() > text_limit) fault(n, "text longer than 69 characters");
         if (text.starts_with(' ')) fault(n, "text starts with a blank");
         if (day) ++days_[static_cast<std::size_t>(day)].entries;
@@ -121,7 +143,8 @@ class LayoutCheck {
         if (!all_digits(year)) return fault(n, "year is not four digits");
         const int value = number(year);
         if (value > this_year_) return fault(n, "year in the future");
-        if (month_ == 2 && day == 29 && !is_leap(value)) return fault(n, "February 29 of a common year");
+        if (month_ == 2 && day == 29 && !is_leap(value))
+            return fault(n, "February 29 of a common year");
         if (!day) return;
         DayTally& tally = days_[static_cast<std::size_t>(day)];
         if (kind == 'S') ++tally.dated_events;
@@ -181,7 +204,8 @@ TEST_P(BundledMonthFile, FollowsTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Months, BundledMonthFile, ::testing::Range(1, 13),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(months[static_cast<std::size_t>(info.param - 1)].extension);
+                             return std::string(
+                                 months[static_cast<std::size_t>(info.param - 1)].extension);
                          });
 
 // The check itself: a sound March 1 passes, and each broken line is caught.
@@ -234,7 +258,8 @@ TEST(LayoutCheck, FindsEachBrokenLine) {
         {"S0301190\r\n", "shorter than the fixed columns"},
     };
     for (const Case& c : cases) {
-        const std::string file = march_title + with_other_days(3, march_first + std::string(c.line));
+        const std::string file =
+            march_title + with_other_days(3, march_first + std::string(c.line));
         EXPECT_NE(joined(layout_faults(3, file)).find(c.fault), std::string::npos)
             << "not caught: " << c.line;
     }

@@ -103,9 +103,9 @@ TEST_F(ExampleOwnFile, NoLineStopsARunOnAnyDay) {
         const year_month_day date{day};
         const unsigned month = unsigned{date.month()};
         const unsigned day_of_month = unsigned{date.day()};
-        const std::string word{static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
-                               static_cast<char>('0' + day_of_month / 10),
-                               static_cast<char>('0' + day_of_month % 10)};
+        const std::string word{
+            static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
+            static_cast<char>('0' + day_of_month / 10), static_cast<char>('0' + day_of_month % 10)};
         SCOPED_TRACE(word);
         const Outcome outcome = run_on(word);
         EXPECT_EQ(outcome.status, 0);

@@ -34,18 +34,19 @@ TEST(Report, WholeReportPersonalLinesFirstInEachSection) {
                            "S0628    Cwar between Germany and the Allies.\r\n"
                            "S06291900 Not today.\r\n");
     const Outcome outcome = run_with(dir, june_28, {});
-    EXPECT_EQ(outcome.out, june_greeting +
-                               "\nHappy Birthday to...\r\n"
-                               "   In 1990 Sam\r\n"
-                               "   In 1712 Jean-Jacques Rousseau, philosopher.\r\n"
-                               "\nOn this day...\r\n"
-                               "   Pay the rent\r\n"
-                               "   In 1914 Archduke Franz Ferdinand is shot in Sarajevo.\r\n"
-                               "   In 1919 The Treaty of Versailles is signed, formally ending the\r\n"
-                               "           war between Germany and the Allies.\r\n"
-                               "\nAnd remember...\r\n"
-                               "   Dentist at ten\r\n"
-                               "\r\n");
+    EXPECT_EQ(outcome.out,
+              june_greeting +
+                  "\nHappy Birthday to...\r\n"
+                  "   In 1990 Sam\r\n"
+                  "   In 1712 Jean-Jacques Rousseau, philosopher.\r\n"
+                  "\nOn this day...\r\n"
+                  "   Pay the rent\r\n"
+                  "   In 1914 Archduke Franz Ferdinand is shot in Sarajevo.\r\n"
+                  "   In 1919 The Treaty of Versailles is signed, formally ending the\r\n"
+                  "           war between Germany and the Allies.\r\n"
+                  "\nAnd remember...\r\n"
+                  "   Dentist at ten\r\n"
+                  "\r\n");
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(outcome.status, 0);
 }
@@ -53,12 +54,11 @@ TEST(Report, WholeReportPersonalLinesFirstInEachSection) {
 TEST(Report, LineFeedFilesGiveBareLineFeeds) {
     const TempDir dir;
     dir.write("NIVEX.JUN", "June\nS06281914 Sarajevo.\nR06200630 Holiday\n");
-    EXPECT_EQ(run_with(dir, june_28).out, june_greeting +
-                                              "\nOn this day...\r\n"
-                                              "   In 1914 Sarajevo.\n"
-                                              "\nAnd remember...\r\n"
-                                              "   Holiday\n"
-                                              "\r\n");
+    EXPECT_EQ(run_with(dir, june_28).out, june_greeting + "\nOn this day...\r\n"
+                                                          "   In 1914 Sarajevo.\n"
+                                                          "\nAnd remember...\r\n"
+                                                          "   Holiday\n"
+                                                          "\r\n");
 }
 
 TEST(Report, OnlyOtherKindsPrintNothingAtAll) {
@@ -71,7 +71,9 @@ std::string numbered(char kind, int n) {
     return std::string(1, kind) + "06281900 line " + std::to_string(n) + "\r\n";
 }
 
-std::string printed(int n) { return "   In 1900 line " + std::to_string(n) + "\r\n"; }
+std::string printed(int n) {
+    return "   In 1900 line " + std::to_string(n) + "\r\n";
+}
 
 const std::string prompt = "\r\nPress SPACE for more...\r\n";
 
@@ -125,12 +127,14 @@ std::string hundred_and_one_matches() {
 
 struct ErrorCase {
     const char* name;
-    std::string own; // empty: no personal file
+    std::string own;   // empty: no personal file
     std::string month; // empty: no month file
     std::string report;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Errors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -147,17 +151,18 @@ TEST_P(Errors, EndTheRunAfterTheGreeting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, Errors,
-    ::testing::Values(
-        ErrorCase{"hundred_and_first_match", "", hundred_and_one_matches(),
-                  "\r\nNIV003: Maximum messages reached. \r\n"},
-        ErrorCase{"malformed_range_on_any_weekday", "Own\r\nR0700    2Mondays in July\r\n",
-                  "June\r\nS06281914 Sarajevo.\r\n",
-                  "\r\nNIV006: Date should be MMDD not 0700\r\n"},
-        ErrorCase{"missing_month_file_after_personal_matches", "Own\r\nR0628     Dentist\r\n", "",
-                  "\r\nNIV007: Unable to open file NIVEX.JUN\r\n"},
-        ErrorCase{"line_that_cannot_fit_the_buffer", "",
-                  "June\r\nS06281900 " + std::string(32764, 'x') + "\r\n",
-                  "\r\nNIV009: Line too long in file NIVEX.JUN\r\n"}),
+    ::testing::Values(ErrorCase{"hundred_and_first_match", "", hundred_and_one_matches(),
+                                "\r\nNIV003: Maximum messages reached. \r\n"},
+                      ErrorCase{"malformed_range_on_any_weekday",
+                                "Own\r\nR0700    2Mondays in July\r\n",
+                                "June\r\nS06281914 Sarajevo.\r\n",
+                                "\r\nNIV006: Date should be MMDD not 0700\r\n"},
+                      ErrorCase{"missing_month_file_after_personal_matches",
+                                "Own\r\nR0628     Dentist\r\n", "",
+                                "\r\nNIV007: Unable to open file NIVEX.JUN\r\n"},
+                      ErrorCase{"line_that_cannot_fit_the_buffer", "",
+                                "June\r\nS06281900 " + std::string(32764, 'x') + "\r\n",
+                                "\r\nNIV009: Line too long in file NIVEX.JUN\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LongLines, LineFillingTheBufferWithItsLineFeedIsRead) {
@@ -185,12 +190,11 @@ TEST(LineEnds, EmptyAndCarriageReturnLinesHideNothing) {
     const TempDir dir;
     dir.write("NIVEX.JUN", "June\r\n\nS06281900 after an empty line\r\n\r\n"
                            "S06281901 after a lone CR\r\nx\nS06281902 after one character\r\n");
-    EXPECT_EQ(run_with(dir, june_28).out, june_greeting +
-                                              "\nOn this day...\r\n"
-                                              "   In 1900 after an empty line\r\n"
-                                              "   In 1901 after a lone CR\r\n"
-                                              "   In 1902 after one character\r\n"
-                                              "\r\n");
+    EXPECT_EQ(run_with(dir, june_28).out, june_greeting + "\nOn this day...\r\n"
+                                                          "   In 1900 after an empty line\r\n"
+                                                          "   In 1901 after a lone CR\r\n"
+                                                          "   In 1902 after one character\r\n"
+                                                          "\r\n");
 }
 
 TEST(LineEnds, LastLineWithoutLineFeedIsPrinted) {
@@ -268,8 +272,10 @@ TEST(ReadBoundaries, RandomLinesOverManyReads) {
     std::string expected = june_greeting + "\nOn this day...\r\n";
     for (int n = 0, matches = 0; file.size() < 400000; ++n) {
         const int shape = static_cast<int>(random() % 10);
-        if (shape == 0) file += "\n";
-        else if (shape == 1) file += "\r\n";
+        if (shape == 0)
+            file += "\n";
+        else if (shape == 1)
+            file += "\r\n";
         else if (shape == 2 && matches < 99) {
             const std::string text = "m" + std::to_string(n);
             file += "S0628     " + text + "\r\n";

@@ -44,7 +44,9 @@ struct HelpCase {
     std::string expected;
 };
 
-void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HelpCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Help : public ::testing::TestWithParam<HelpCase> {};
 
@@ -61,8 +63,7 @@ TEST_P(Help, WritesExactlyAndEndsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Words, Help,
     ::testing::Values(
-        HelpCase{"help", {"HELP"}, help_screen},
-        HelpCase{"question_mark", {"?"}, help_screen},
+        HelpCase{"help", {"HELP"}, help_screen}, HelpCase{"question_mark", {"?"}, help_screen},
         HelpCase{"lower_h", {"h"}, help_screen},
         HelpCase{"any_word_starting_with_h", {"Hello"}, help_screen},
         HelpCase{"after_nopause", {"NOPAUSE", "HELP"}, help_screen},
@@ -70,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"after_clear", {"CLEAR", "HELP"}, help_screen},
         HelpCase{"after_dir_too_long", {"DIR", std::string(40, 'd'), "HELP"}, help_screen},
         HelpCase{"later_words_never_read", {"HELP", "0230", "ALT"}, help_screen},
-        HelpCase{"bad_date_first", {"0230", "HELP"},
-                 "\r\nNIV006: Date should be MMDD not 0230\r\n"},
-        HelpCase{"bad_date_first_question_mark", {"N", "1301", "?"},
+        HelpCase{
+            "bad_date_first", {"0230", "HELP"}, "\r\nNIV006: Date should be MMDD not 0230\r\n"},
+        HelpCase{"bad_date_first_question_mark",
+                 {"N", "1301", "?"},
                  "\r\nNIV006: Date should be MMDD not 1301\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -59,13 +59,15 @@ TEST_F(Once, SecondRunTheSameDayIsSilent) {
 
 TEST_F(Once, WithoutOnceEveryRunReports) {
     run({});
-    EXPECT_EQ(run({}).out, greeting("afternoon", "1:47pm", "Thursday  February 29, 2024") + nothing);
+    EXPECT_EQ(run({}).out,
+              greeting("afternoon", "1:47pm", "Thursday  February 29, 2024") + nothing);
 }
 
 TEST_F(Once, SameDayOfAnotherYearIsNotToday) {
     set_mtime(program, leap_day_1347 - 1461 * one_day); // 2020-02-29
     const Outcome outcome = run({"ONCE"});
-    EXPECT_EQ(outcome.out, greeting("afternoon", "1:47pm", "Thursday  February 29, 2024") + nothing);
+    EXPECT_EQ(outcome.out,
+              greeting("afternoon", "1:47pm", "Thursday  February 29, 2024") + nothing);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(mtime_of(program), leap_day_1347);
 }

@@ -31,7 +31,7 @@ struct RunCase {
     std::vector<std::string> words;
     std::string expected;
     int status;
-    std::string months_in = "";                                   // their folder
+    std::string months_in = "";                                // their folder
     std::vector<std::pair<std::string, std::string>> env = {}; // beside the pinned ones
 };
 
@@ -39,7 +39,9 @@ const char* const leap_day = "2024-02-29 00:05:00";
 const char* const winter = "2026-12-22 09:30:00";
 const std::string winter_greeting = greeting("morning", "9:30am", "Tuesday  December 22, 2026");
 
-void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Run : public ::testing::TestWithParam<RunCase> {};
 
@@ -53,50 +55,100 @@ TEST_P(Run, WritesExactlyAndExits) {
     EXPECT_EQ(outcome.status, c.status);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Greeting, Run,
     ::testing::Values(
-        RunCase{"just_after_midnight", leap_day, {},
-                greeting("morning", "0:05am", "Thursday  February 29, 2024") + nothing, 0},
-        RunCase{"midnight", "2026-12-22 00:00:10", {},
-                greeting("morning", "0:00am", "Tuesday  December 22, 2026") + nothing, 0},
-        RunCase{"before_noon", "2026-12-22 11:59:10", {},
-                greeting("morning", "11:59am", "Tuesday  December 22, 2026") + nothing, 0},
-        RunCase{"noon", "2026-12-22 12:00:10", {},
-                greeting("afternoon", "12:00pm", "Tuesday  December 22, 2026") + nothing, 0},
-        RunCase{"late_afternoon", "2026-12-22 16:59:10", {},
-                greeting("afternoon", "4:59pm", "Tuesday  December 22, 2026") + nothing, 0},
-        RunCase{"evening", "2026-12-22 17:00:10", {},
-                greeting("evening", "5:00pm", "Tuesday  December 22, 2026") + nothing, 0},
-        RunCase{"before_midnight", "2026-12-22 23:59:10", {},
-                greeting("evening", "11:59pm", "Tuesday  December 22, 2026") + nothing, 0}),
+        RunCase{"just_after_midnight",
+                leap_day,
+                {},
+                greeting("morning", "0:05am", "Thursday  February 29, 2024") + nothing,
+                0},
+        RunCase{"midnight",
+                "2026-12-22 00:00:10",
+                {},
+                greeting("morning", "0:00am", "Tuesday  December 22, 2026") + nothing,
+                0},
+        RunCase{"before_noon",
+                "2026-12-22 11:59:10",
+                {},
+                greeting("morning", "11:59am", "Tuesday  December 22, 2026") + nothing,
+                0},
+        RunCase{"noon",
+                "2026-12-22 12:00:10",
+                {},
+                greeting("afternoon", "12:00pm", "Tuesday  December 22, 2026") + nothing,
+                0},
+        RunCase{"late_afternoon",
+                "2026-12-22 16:59:10",
+                {},
+                greeting("afternoon", "4:59pm", "Tuesday  December 22, 2026") + nothing,
+                0},
+        RunCase{"evening",
+                "2026-12-22 17:00:10",
+                {},
+                greeting("evening", "5:00pm", "Tuesday  December 22, 2026") + nothing,
+                0},
+        RunCase{"before_midnight",
+                "2026-12-22 23:59:10",
+                {},
+                greeting("evening", "11:59pm", "Tuesday  December 22, 2026") + nothing,
+                0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     DateWords, Run,
     ::testing::Values(
-        RunCase{"april_first", winter, {"0401"},
-                greeting("morning", "9:30am", "Wednesday  April 1, 2026") + nothing, 0},
-        RunCase{"characters_past_the_fourth_ignored", winter, {"1225xyz"},
-                greeting("morning", "9:30am", "Friday  December 25, 2026") + nothing, 0},
-        RunCase{"leap_day_in_leap_year", "2024-07-01 09:30:00", {"0229"},
-                greeting("morning", "9:30am", "Thursday  February 29, 2024") + nothing, 0},
+        RunCase{"april_first",
+                winter,
+                {"0401"},
+                greeting("morning", "9:30am", "Wednesday  April 1, 2026") + nothing,
+                0},
+        RunCase{"characters_past_the_fourth_ignored",
+                winter,
+                {"1225xyz"},
+                greeting("morning", "9:30am", "Friday  December 25, 2026") + nothing,
+                0},
+        RunCase{"leap_day_in_leap_year",
+                "2024-07-01 09:30:00",
+                {"0229"},
+                greeting("morning", "9:30am", "Thursday  February 29, 2024") + nothing,
+                0},
         RunCase{"leap_day_in_common_year", winter, {"0229"}, error6("0229"), 1},
-        RunCase{"three_characters", winter, {"123"},
-                greeting("morning", "9:30am", "Thursday  December 3, 2026") + nothing, 0},
-        RunCase{"letter_ends_the_month_part", winter, {"1a05"},
-                greeting("morning", "9:30am", "Monday  January 5, 2026") + nothing, 0},
-        RunCase{"dash_ends_the_month_part", winter, {"1-05"},
-                greeting("morning", "9:30am", "Monday  January 5, 2026") + nothing, 0},
-        RunCase{"single_digits_padded", winter, {"0309"},
-                greeting("morning", "9:30am", "Monday  March 9, 2026") + nothing, 0},
-        RunCase{"saturday", winter, {"0103"},
-                greeting("morning", "9:30am", "Saturday  January 3, 2026") + nothing, 0},
-        RunCase{"sunday", winter, {"0104"},
-                greeting("morning", "9:30am", "Sunday  January 4, 2026") + nothing, 0},
-        RunCase{"last_word_decides", winter, {"0101", "0704"},
-                greeting("morning", "9:30am", "Saturday  July 4, 2026") + nothing, 0},
+        RunCase{"three_characters",
+                winter,
+                {"123"},
+                greeting("morning", "9:30am", "Thursday  December 3, 2026") + nothing,
+                0},
+        RunCase{"letter_ends_the_month_part",
+                winter,
+                {"1a05"},
+                greeting("morning", "9:30am", "Monday  January 5, 2026") + nothing,
+                0},
+        RunCase{"dash_ends_the_month_part",
+                winter,
+                {"1-05"},
+                greeting("morning", "9:30am", "Monday  January 5, 2026") + nothing,
+                0},
+        RunCase{"single_digits_padded",
+                winter,
+                {"0309"},
+                greeting("morning", "9:30am", "Monday  March 9, 2026") + nothing,
+                0},
+        RunCase{"saturday",
+                winter,
+                {"0103"},
+                greeting("morning", "9:30am", "Saturday  January 3, 2026") + nothing,
+                0},
+        RunCase{"sunday",
+                winter,
+                {"0104"},
+                greeting("morning", "9:30am", "Sunday  January 4, 2026") + nothing,
+                0},
+        RunCase{"last_word_decides",
+                winter,
+                {"0101", "0704"},
+                greeting("morning", "9:30am", "Saturday  July 4, 2026") + nothing,
+                0},
         RunCase{"any_bad_word_ends_the_run", winter, {"0101", "0230"}, error6("0230"), 1},
         RunCase{"february_30", winter, {"0230"}, error6("0230"), 1},
         RunCase{"april_31", winter, {"0431"}, error6("0431"), 1},
@@ -114,48 +166,68 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     OptionWords, Run,
     ::testing::Values(
-        RunCase{"ignored_words", winter, {"/?", "-h", "xyz"},
-                winter_greeting + nothing, 0},
-        RunCase{"alt_as_last_word", winter, {"ALT"},
-                winter_greeting +
-                    "\r\nNIV007: Unable to open file .DEC\r\n",
+        RunCase{"ignored_words", winter, {"/?", "-h", "xyz"}, winter_greeting + nothing, 0},
+        RunCase{"alt_as_last_word",
+                winter,
+                {"ALT"},
+                winter_greeting + "\r\nNIV007: Unable to open file .DEC\r\n",
                 1},
-        RunCase{"alt_help_is_a_name", winter, {"alt", "help"},
-                winter_greeting +
-                    "\r\nNIV007: Unable to open file HELP.DEC\r\n",
+        RunCase{"alt_help_is_a_name",
+                winter,
+                {"alt", "help"},
+                winter_greeting + "\r\nNIV007: Unable to open file HELP.DEC\r\n",
                 1},
-        RunCase{"alt_cut_to_eight", winter, {"A", "abcdefghijk"},
-                winter_greeting +
-                    "\r\nNIV007: Unable to open file ABCDEFGH.DEC\r\n",
+        RunCase{"alt_cut_to_eight",
+                winter,
+                {"A", "abcdefghijk"},
+                winter_greeting + "\r\nNIV007: Unable to open file ABCDEFGH.DEC\r\n",
                 1},
-        RunCase{"dir_takes_a_date_word", winter, {"DIR", "0628"},
-                winter_greeting +
-                    "\r\nNIV007: Unable to open file 0628\\NIVEX.DEC\r\n",
+        RunCase{"dir_takes_a_date_word",
+                winter,
+                {"DIR", "0628"},
+                winter_greeting + "\r\nNIV007: Unable to open file 0628\\NIVEX.DEC\r\n",
                 1},
-        RunCase{"dir_as_last_word", winter, {"DIR"},
-                winter_greeting + nothing, 0},
-        RunCase{"missing_directory", winter, {"DIR", "/nonexistent"},
-                winter_greeting +
-                    "\r\nNIV007: Unable to open file /nonexistent\\NIVEX.DEC\r\n",
+        RunCase{"dir_as_last_word", winter, {"DIR"}, winter_greeting + nothing, 0},
+        RunCase{"missing_directory",
+                winter,
+                {"DIR", "/nonexistent"},
+                winter_greeting + "\r\nNIV007: Unable to open file /nonexistent\\NIVEX.DEC\r\n",
                 1},
-        RunCase{"directory_of_32_characters", winter, {"DIR", std::string(32, 'd')},
-                winter_greeting +
-                    "\r\nNIV001: Maximum path length with last \\ is 32 bytes. \r\n",
+        RunCase{"directory_of_32_characters",
+                winter,
+                {"DIR", std::string(32, 'd')},
+                winter_greeting + "\r\nNIV001: Maximum path length with last \\ is 32 bytes. \r\n",
                 1},
-        RunCase{"nopause_once_clear_without_terminal", winter, {"n", "once", "Cls"},
-                winter_greeting + nothing, 0}),
+        RunCase{"nopause_once_clear_without_terminal",
+                winter,
+                {"n", "once", "Cls"},
+                winter_greeting + nothing,
+                0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     DataPaths, Run,
-    ::testing::Values(
-        RunCase{"environment_upper_cased_in_reports", winter, {},
-                winter_greeting + "\r\nNIV007: Unable to open file C:\\DATA\\NIVEX.DEC\r\n", 1,
-                "elsewhere/", {{"NIVEX", "c:\\data"}}},
-        RunCase{"dir_overrides_environment_and_keeps_case", winter, {"DIR", "SUB"},
-                winter_greeting + nothing, 0, "sub/", {{"NIVEX", "/nonexistent"}}},
-        RunCase{"directory_of_31_characters", winter, {"DIR", std::string(31, 'd')},
-                winter_greeting + nothing, 0, std::string(31, 'd') + "/"}),
+    ::testing::Values(RunCase{"environment_upper_cased_in_reports",
+                              winter,
+                              {},
+                              winter_greeting +
+                                  "\r\nNIV007: Unable to open file C:\\DATA\\NIVEX.DEC\r\n",
+                              1,
+                              "elsewhere/",
+                              {{"NIVEX", "c:\\data"}}},
+                      RunCase{"dir_overrides_environment_and_keeps_case",
+                              winter,
+                              {"DIR", "SUB"},
+                              winter_greeting + nothing,
+                              0,
+                              "sub/",
+                              {{"NIVEX", "/nonexistent"}}},
+                      RunCase{"directory_of_31_characters",
+                              winter,
+                              {"DIR", std::string(31, 'd')},
+                              winter_greeting + nothing,
+                              0,
+                              std::string(31, 'd') + "/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunPaths, EnvironmentDirectoryFoundWhateverItsCase) {
@@ -189,9 +261,8 @@ TEST(RunEnd, WaitPromptsThenTakesOneKey) {
     const TempDir dir;
     write_empty_months(dir);
     const Outcome outcome = run_nivex({winter, {"WAIT"}, dir.path(), {}, "x"});
-    EXPECT_EQ(outcome.out, winter_greeting +
-                               "\nNothing has ever happened today..."
-                               "\nPress SPACE to continue...\r\n");
+    EXPECT_EQ(outcome.out, winter_greeting + "\nNothing has ever happened today..."
+                                             "\nPress SPACE to continue...\r\n");
     EXPECT_EQ(outcome.status, 0);
 }
 

@@ -41,8 +41,8 @@ std::string read_file(const fs::path& path) {
 
 namespace {
 
-[[noreturn]] void exec_child(const Invocation& invocation, const fs::path& in,
-                             const fs::path& out, const fs::path& err) {
+[[noreturn]] void exec_child(const Invocation& invocation, const fs::path& in, const fs::path& out,
+                             const fs::path& err) {
     ::setsid(); // no controlling terminal: CLEAR has nothing to blank
     const int in_fd = ::open(in.c_str(), O_RDONLY);
     const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <sys/types.h>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -46,11 +46,9 @@ struct Invocation {
 Outcome run_nivex(const Invocation& invocation);
 
 // Waits for a child whose standard output and error go to `out` and `err`.
-Outcome outcome_of(pid_t child, const std::filesystem::path& out,
-                   const std::filesystem::path& err);
+Outcome outcome_of(pid_t child, const std::filesystem::path& out, const std::filesystem::path& err);
 
 // What the program writes before its report: banner and greeting line.
-std::string greeting(std::string_view greeting_word, std::string_view clock,
-                     std::string_view date);
+std::string greeting(std::string_view greeting_word, std::string_view clock, std::string_view date);
 
 } // namespace nivex::testing

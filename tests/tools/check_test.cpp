@@ -21,7 +21,9 @@ struct CheckCase {
     int status;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Reports : public ::testing::TestWithParam<CheckCase> {};
 
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "* a note that never matches\n",
                   "NIVEX.OWN:2:1: error: kind letter \"b\"" + never_printed +
                       " (kind letters are upper case)\n"
-                      "NIVEX.OWN:3:1: error: kind letter \"x\"" + never_printed + "\n",
+                      "NIVEX.OWN:3:1: error: kind letter \"x\"" +
+                      never_printed + "\n",
                   1},
         CheckCase{"date_fields", "NIVEX.OWN",
                   "Own\nS13xx     a\nS1301     b\nS0000     c\nS0132     d\nR0040     e\n"
@@ -127,11 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "S0628    3Tuesday head\n"
                   "S0628    Ccontinued\n",
                   "NIVEX.OWN:5:10: warning: continuation line does not follow an S line dated "
-                  "0628" + not_following +
+                  "0628" +
+                      not_following +
                       "NIVEX.OWN:7:10: warning: continuation line does not follow an S line dated "
-                      "0630" + not_following +
+                      "0630" +
+                      not_following +
                       "NIVEX.OWN:9:10: warning: continuation line does not follow an R line dated "
-                      "0620 with the same last day" + not_following +
+                      "0620 with the same last day" +
+                      not_following +
                       "NIVEX.OWN:11:10: warning: continues a line shown only on Tuesdays: on "
                       "other days it is shown alone\n",
                   0},
@@ -161,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\nOwn\nb0628     the third line\n",
                   "NIVEX.OWN:1:1: warning: the file begins with a line feed, so the title runs on "
                   "to the end of line 2 and line 2 is never read\n"
-                  "NIVEX.OWN:3:1: error: kind letter \"b\"" + never_printed +
-                      " (kind letters are upper case)\n",
+                  "NIVEX.OWN:3:1: error: kind letter \"b\"" +
+                      never_printed + " (kind letters are upper case)\n",
                   1},
         CheckCase{"hundred_lines_on_a_day_fit", "NIVEX.JUN",
                   "June\n" + lines_of('S', "0628", 99) + lines_of('B', "0600", 1), "", 0},
@@ -189,7 +195,9 @@ struct WidthCase {
     std::size_t width;
 };
 
-void PrintTo(const WidthCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WidthCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Width : public ::testing::TestWithParam<WidthCase> {};
 
@@ -199,10 +207,10 @@ TEST_P(Width, CountsScreenColumns) {
     dir.write("NIVEX.OWN", "Own\r\nS0628     a line to continue\r\n" + c.line + "\r\n");
     const Outcome outcome = run_check({"NIVEX.OWN"}, dir.path());
     const std::string expected =
-        c.column == 0 ? ""
-                      : "NIVEX.OWN:3:" + std::to_string(c.column) + ": warning: the line is printed " +
-                            std::to_string(c.width) +
-                            " columns wide: the 80-column screen wraps it here\n";
+        c.column == 0
+            ? ""
+            : "NIVEX.OWN:3:" + std::to_string(c.column) + ": warning: the line is printed " +
+                  std::to_string(c.width) + " columns wide: the 80-column screen wraps it here\n";
     EXPECT_EQ(outcome.out, expected);
     EXPECT_EQ(outcome.status, 0);
 }
@@ -339,11 +347,10 @@ bool foreseen_in(const std::string& report, Foreseen& found) {
 }
 
 TEST(CheckAgainstTheProgram, RangeErrorsHappenOnTheDateNamed) {
-    for (const char* line : {"R0700    2Mondays in July", "R06280000 no last day",
-                             "R00100040 monthly", "R06281990 a year for a last day",
-                             "R0600 0700 column 6 blank: June alone",
-                             "R00250005 monthly, across the month's end",
-                             "R12200105 across the new year"}) {
+    for (const char* line :
+         {"R0700    2Mondays in July", "R06280000 no last day", "R00100040 monthly",
+          "R06281990 a year for a last day", "R0600 0700 column 6 blank: June alone",
+          "R00250005 monthly, across the month's end", "R12200105 across the new year"}) {
         const TempDir dir;
         write_month_files(dir);
         dir.write("NIVEX.OWN", "Own\r\n" + std::string(line) + "\r\n");

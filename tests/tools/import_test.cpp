@@ -47,21 +47,22 @@ TEST(Import, FixedDateFormsGoToTheirMonthInDateOrder) {
                            "1/6\tA second entry on the sixth keeps its place\n");
     const Outcome outcome = run_import({"forms.cal"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(month_file(dir.path(), 1), title(1) +
-                                             "S0106     Numeric without zeros\r\n"
-                                             "S0106     A second entry on the sixth keeps its place\r\n"
-                                             "S0107     Short month name\r\n"
-                                             "S0108     Full month name\r\n"
-                                             "S0109     Day first\r\n"
-                                             "S0110     Abbreviation with a full stop\r\n"
-                                             "S0111     Name, slash and day\r\n"
-                                             "S0112     Numeric with zeros\r\n"
-                                             "S0125     Day first, since 25 is no month\r\n");
+    EXPECT_EQ(month_file(dir.path(), 1),
+              title(1) + "S0106     Numeric without zeros\r\n"
+                         "S0106     A second entry on the sixth keeps its place\r\n"
+                         "S0107     Short month name\r\n"
+                         "S0108     Full month name\r\n"
+                         "S0109     Day first\r\n"
+                         "S0110     Abbreviation with a full stop\r\n"
+                         "S0111     Name, slash and day\r\n"
+                         "S0112     Numeric with zeros\r\n"
+                         "S0125     Day first, since 25 is no month\r\n");
     EXPECT_EQ(month_file(dir.path(), 2),
               title(2) + "S0201     A month alone stands for its first day\r\n");
     EXPECT_EQ(month_file(dir.path(), 9),
               title(9) + "S0903     A longer abbreviation in capitals\r\n");
-    for (int month : {3, 4, 5, 6, 7, 8, 10, 11, 12}) EXPECT_EQ(month_file(dir.path(), month), title(month));
+    for (int month : {3, 4, 5, 6, 7, 8, 10, 11, 12})
+        EXPECT_EQ(month_file(dir.path(), month), title(month));
     EXPECT_EQ(outcome.err, written(".", {{{}, {9, 9}, {1, 1}, {}, {}, {}, {}, {}, {}, {1, 1}}}));
 }
 
@@ -165,10 +166,9 @@ TEST(Import, CommentsAndDirectivesLeaveTheTextAlone) {
                               "#endif /* !_comments_ */\n");
     const Outcome outcome = run_import({"comments.cal"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(month_file(dir.path(), 6), title(6) +
-                                             "S0601     Text before a comment\r\n"
-                                             "S0602     See http://example.org/x\r\n"
-                                             "S0603     A comment inside\r\n");
+    EXPECT_EQ(month_file(dir.path(), 6), title(6) + "S0601     Text before a comment\r\n"
+                                                    "S0602     See http://example.org/x\r\n"
+                                                    "S0603     A comment inside\r\n");
 }
 
 void write_included_files(const TempDir& dir) {
@@ -187,10 +187,9 @@ TEST(Import, IncludesAreReadWhereTheyStandAndOnce) {
     write_included_files(dir);
     const Outcome outcome = run_import({"-I", "lib", "main.cal"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(month_file(dir.path(), 5), title(5) +
-                                             "S0501     From the shared file\r\n"
-                                             "S0501     From the library\r\n"
-                                             "S0501     From the main file\r\n");
+    EXPECT_EQ(month_file(dir.path(), 5), title(5) + "S0501     From the shared file\r\n"
+                                                    "S0501     From the library\r\n"
+                                                    "S0501     From the main file\r\n");
 }
 
 TEST(Import, ErrorsNameFileAndLineAndNothingIsWritten) {
@@ -199,12 +198,15 @@ TEST(Import, ErrorsNameFileAndLineAndNothingIsWritten) {
         std::string err;
     };
     const ErrorCase cases[] = {
-        {{"main.cal"}, "main.cal:5: error: cannot find the included file \"lib.cal\"\n"
-                       "nivex-import: nothing written\n"},
-        {{"open.cal"}, "open.cal:2: error: the comment that begins here is never closed\n"
-                       "nivex-import: nothing written\n"},
-        {{"bad-include.cal"}, "bad-include.cal:1: error: #include wants <file> or \"file\"\n"
-                              "nivex-import: nothing written\n"},
+        {{"main.cal"},
+         "main.cal:5: error: cannot find the included file \"lib.cal\"\n"
+         "nivex-import: nothing written\n"},
+        {{"open.cal"},
+         "open.cal:2: error: the comment that begins here is never closed\n"
+         "nivex-import: nothing written\n"},
+        {{"bad-include.cal"},
+         "bad-include.cal:1: error: #include wants <file> or \"file\"\n"
+         "nivex-import: nothing written\n"},
         {{"main.cal", "missing.cal"},
          "main.cal:5: error: cannot find the included file \"lib.cal\"\n"
          "missing.cal: error: cannot be read: No such file or directory\n"
@@ -245,10 +247,12 @@ TEST(Import, ExistingMonthFilesAreReplacedOnlyWithForce) {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : directory_contents(dir.path() / "out")) names.push_back(name);
     // The lower-case file is replaced under its own name, and nothing else is left.
-    EXPECT_EQ(names, (std::vector<std::string>{"NIVEX.AUG", "NIVEX.DEC", "NIVEX.FEB", "NIVEX.JAN",
-                                               "NIVEX.JUL", "NIVEX.JUN", "NIVEX.MAR", "NIVEX.MAY",
-                                               "NIVEX.NOV", "NIVEX.OCT", "NIVEX.SEP", "nivex.apr"}));
-    EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"), title(3) + "S0315     The Ides of March\r\n");
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"NIVEX.AUG", "NIVEX.DEC", "NIVEX.FEB", "NIVEX.JAN",
+                                        "NIVEX.JUL", "NIVEX.JUN", "NIVEX.MAR", "NIVEX.MAY",
+                                        "NIVEX.NOV", "NIVEX.OCT", "NIVEX.SEP", "nivex.apr"}));
+    EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"),
+              title(3) + "S0315     The Ides of March\r\n");
     EXPECT_EQ(read_file(dir.path() / "out/nivex.apr"), title(4));
     EXPECT_NE(forced.err.find("        0        0  out/nivex.apr\n"), std::string::npos)
         << forced.err;
@@ -256,8 +260,11 @@ TEST(Import, ExistingMonthFilesAreReplacedOnlyWithForce) {
 
 TEST(Import, LongTextsWrapIntoContinuationLines) {
     std::string words;
-    for (int i = 1; i <= 30; ++i) words += (i > 1 ? " w" : "w") + std::string(i < 10 ? "0" : "") + std::to_string(i);
-    const auto span = [&](int first, int last) { return words.substr(4 * (first - 1), 4 * (last - first + 1) - 1); };
+    for (int i = 1; i <= 30; ++i)
+        words += (i > 1 ? " w" : "w") + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    const auto span = [&](int first, int last) {
+        return words.substr(4 * (first - 1), 4 * (last - first + 1) - 1);
+    };
     std::string accents;
     for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
     const TempDir dir;

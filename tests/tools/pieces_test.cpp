@@ -24,26 +24,26 @@ struct DateCase {
 TEST(CalendarDates, FormsAndWhatTheyAre) {
     const std::vector<std::string> easter_names{"Ostern"};
     const DateCase cases[] = {
-        {"01/05", DateKind::fixed, 1, 5},       {"1/5", DateKind::fixed, 1, 5},
-        {"12/31", DateKind::fixed, 12, 31},     {"31/12", DateKind::fixed, 12, 31},
-        {"02/29", DateKind::fixed, 2, 29},      {"Jan 1", DateKind::fixed, 1, 1},
-        {"January 1", DateKind::fixed, 1, 1},   {"1 Jan", DateKind::fixed, 1, 1},
-        {"Jan. 15", DateKind::fixed, 1, 15},    {"15 june", DateKind::fixed, 6, 15},
-        {"MAY 4", DateKind::fixed, 5, 4},       {"Sept 3", DateKind::fixed, 9, 3},
-        {"jan/11", DateKind::fixed, 1, 11},     {"June", DateKind::fixed, 6, 1},
-        {"Ma 4", DateKind::unknown, 0, 0},      {"Mays 4", DateKind::unknown, 0, 0},
-        {"02/30", DateKind::impossible, 0, 0},  {"13/13", DateKind::impossible, 0, 0},
-        {"00/05", DateKind::impossible, 0, 0},  {"Apr 31", DateKind::impossible, 0, 0},
-        {"Easter", DateKind::easter, 0, 0},     {"easter-2", DateKind::easter, 0, 0},
-        {"Paskha+49", DateKind::easter, 0, 0},  {"Ostern+1", DateKind::easter, 0, 0},
-        {"May Sun+2", DateKind::weekday, 0, 0}, {"04/SunLast", DateKind::weekday, 0, 0},
+        {"01/05", DateKind::fixed, 1, 5},        {"1/5", DateKind::fixed, 1, 5},
+        {"12/31", DateKind::fixed, 12, 31},      {"31/12", DateKind::fixed, 12, 31},
+        {"02/29", DateKind::fixed, 2, 29},       {"Jan 1", DateKind::fixed, 1, 1},
+        {"January 1", DateKind::fixed, 1, 1},    {"1 Jan", DateKind::fixed, 1, 1},
+        {"Jan. 15", DateKind::fixed, 1, 15},     {"15 june", DateKind::fixed, 6, 15},
+        {"MAY 4", DateKind::fixed, 5, 4},        {"Sept 3", DateKind::fixed, 9, 3},
+        {"jan/11", DateKind::fixed, 1, 11},      {"June", DateKind::fixed, 6, 1},
+        {"Ma 4", DateKind::unknown, 0, 0},       {"Mays 4", DateKind::unknown, 0, 0},
+        {"02/30", DateKind::impossible, 0, 0},   {"13/13", DateKind::impossible, 0, 0},
+        {"00/05", DateKind::impossible, 0, 0},   {"Apr 31", DateKind::impossible, 0, 0},
+        {"Easter", DateKind::easter, 0, 0},      {"easter-2", DateKind::easter, 0, 0},
+        {"Paskha+49", DateKind::easter, 0, 0},   {"Ostern+1", DateKind::easter, 0, 0},
+        {"May Sun+2", DateKind::weekday, 0, 0},  {"04/SunLast", DateKind::weekday, 0, 0},
         {"10/LastSun", DateKind::weekday, 0, 0}, {"SunThird Sep", DateKind::weekday, 0, 0},
-        {"Thursday", DateKind::weekday, 0, 0},  {"sep/TueThird", DateKind::weekday, 0, 0},
-        {"Mon-1", DateKind::weekday, 0, 0},     {"Sund 4", DateKind::unknown, 0, 0},
-        {"* 15", DateKind::every_month, 0, 0},  {"15 *", DateKind::every_month, 0, 0},
-        {"06", DateKind::every_month, 0, 0},    {"09/23*", DateKind::moving, 0, 0},
-        {"mei/01", DateKind::unknown, 0, 0},    {"1/2/3", DateKind::unknown, 0, 0},
-        {"123/4", DateKind::unknown, 0, 0},     {"", DateKind::unknown, 0, 0},
+        {"Thursday", DateKind::weekday, 0, 0},   {"sep/TueThird", DateKind::weekday, 0, 0},
+        {"Mon-1", DateKind::weekday, 0, 0},      {"Sund 4", DateKind::unknown, 0, 0},
+        {"* 15", DateKind::every_month, 0, 0},   {"15 *", DateKind::every_month, 0, 0},
+        {"06", DateKind::every_month, 0, 0},     {"09/23*", DateKind::moving, 0, 0},
+        {"mei/01", DateKind::unknown, 0, 0},     {"1/2/3", DateKind::unknown, 0, 0},
+        {"123/4", DateKind::unknown, 0, 0},      {"", DateKind::unknown, 0, 0},
     };
     for (const DateCase& c : cases) {
         const CalendarDate date = read_calendar_date(c.text, easter_names);
@@ -70,11 +70,11 @@ TEST(WrapText, CutsAtBlanksWithinTheWidth) {
         {"aaaaa", 5, {"aaaaa"}},
         {"aa bb", 5, {"aa bb"}},
         {"aa bbb", 5, {"aa", "bbb"}},
-        {"aaaaa bb", 5, {"aaaaa", "bb"}},     // the blank right after a full line
-        {"aa   bbbbb", 5, {"aa", "bbbbb"}},   // blanks at a cut are dropped
-        {"aaaaaaa", 5, {"aaaaa", "aa"}},      // a word too long is cut
+        {"aaaaa bb", 5, {"aaaaa", "bb"}},   // the blank right after a full line
+        {"aa   bbbbb", 5, {"aa", "bbbbb"}}, // blanks at a cut are dropped
+        {"aaaaaaa", 5, {"aaaaa", "aa"}},    // a word too long is cut
         {"a bbbbbbbbbbb", 5, {"a", "bbbbb", "bbbbb", "b"}},
-        {five_e + e, 5, {five_e, e}},         // characters, not bytes
+        {five_e + e, 5, {five_e, e}}, // characters, not bytes
         {e + " " + five_e, 5, {e, five_e}},
     };
     for (const WrapCase& c : cases)
@@ -103,11 +103,12 @@ TEST(TrailingYear, OnlyFourDigitsAfterACommaAtTheEnd) {
 
 // The core's date forms asked for any day, not only the reported one.
 TEST(DateForms, MatchTheDayTheirTextsName) {
-    const std::pair<const char*, bool> on_june_28[] = {
-        {"S0628     ", true},  {"S0028     ", true},  {"S0600     ", true},
-        {"S0629     ", false}, {"S0000     ", false}, {"S0528     ", false},
-        {"R06200630 ", false}, // a range is not a date form
-    };
+    const std::pair<const char*, bool> on_june_28[] =
+        {
+            {"S0628     ", true},  {"S0028     ", true},  {"S0600     ", true},
+            {"S0629     ", false}, {"S0000     ", false}, {"S0528     ", false},
+            {"R06200630 ", false}, // a range is not a date form
+        };
     for (const auto& [line, expected] : on_june_28)
         EXPECT_EQ(date_form_matches(read_record(line), "06", "28"), expected) << line;
     EXPECT_TRUE(date_form_matches(read_record("S1231     "), "12", "31"));

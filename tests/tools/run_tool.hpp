@@ -22,6 +22,7 @@ inline Outcome run_import(const std::vector<std::string>& args, const std::files
 }
 
 // The bytes of every file in a directory, by name.
-std::vector<std::pair<std::string, std::string>> directory_contents(const std::filesystem::path& dir);
+std::vector<std::pair<std::string, std::string>>
+directory_contents(const std::filesystem::path& dir);
 
 } // namespace nivex::testing

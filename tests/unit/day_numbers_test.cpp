@@ -1,5 +1,5 @@
-#include "calendar/day_numbers.hpp"
 #include "calendar/date_context.hpp"
+#include "calendar/day_numbers.hpp"
 #include "tests/support/capture.hpp"
 
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@ struct DayNumberCase {
 
 TEST(DayNumber, CountsWithTheGivenYearsFebruary) {
     const DayNumberCase cases[] = {
-        {"0101", 2026, 1},   {"1231", 2026, 365}, {"1231", 2024, 366}, {"0301", 2026, 60},
-        {"0301", 2024, 61},  {"0301", 2000, 61},  {"0301", 2100, 60},  {"0230", 2026, 61},
-        {"0302", 2026, 61},  {"0229", 2026, 60},  {"1301", 2026, 0},   {"0001", 2026, 0},
-        {"0100", 2026, 0},   {"0132", 2026, 0},   {"0a01", 2026, 0},   {"  01", 2026, 0},
+        {"0101", 2026, 1},  {"1231", 2026, 365}, {"1231", 2024, 366}, {"0301", 2026, 60},
+        {"0301", 2024, 61}, {"0301", 2000, 61},  {"0301", 2100, 60},  {"0230", 2026, 61},
+        {"0302", 2026, 61}, {"0229", 2026, 60},  {"1301", 2026, 0},   {"0001", 2026, 0},
+        {"0100", 2026, 0},  {"0132", 2026, 0},   {"0a01", 2026, 0},   {"  01", 2026, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(day_number(c.text, c.year), c.expected) << c.text << " in " << c.year;
@@ -36,7 +36,7 @@ TEST(TwoCharNumber, KeepsItsArithmeticForOtherBytes) {
 struct RangeCase {
     const char* line; // record columns 0-9
     ReportedDay on;
-    int expected;        // 1 inside, 0 outside, -1 no date
+    int expected;         // 1 inside, 0 outside, -1 no date
     const char* bad_text; // the text error 6 would name
 };
 
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"R06200705 ", {6, 20, 2026}, 1, ""}, RangeCase{"R06200705 ", {7, 5, 2026}, 1, ""},
         RangeCase{"R06200705 ", {7, 6, 2026}, 0, ""}, RangeCase{"R06200705 ", {6, 19, 2026}, 0, ""},
         RangeCase{"R02200301 ", {3, 1, 1988}, 1, ""}, RangeCase{"R02200228 ", {2, 29, 2000}, 0, ""},
-        RangeCase{"R12200105 ", {12, 20, 2026}, 1, ""}, RangeCase{"R12200105 ", {12, 31, 2026}, 1, ""},
+        RangeCase{"R12200105 ", {12, 20, 2026}, 1, ""},
+        RangeCase{"R12200105 ", {12, 31, 2026}, 1, ""},
         RangeCase{"R12200105 ", {1, 5, 2027}, 1, ""}, RangeCase{"R12200105 ", {1, 6, 2027}, 0, ""},
         RangeCase{"R12200105 ", {12, 19, 2026}, 0, ""},
         // A single day: blank column 5, or nothing after column 4.
@@ -72,19 +73,25 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"R0620\r", {6, 20, 2026}, 1, ""},
         // Monthly ranges.
         RangeCase{"R00250005 ", {6, 28, 2026}, 1, ""}, RangeCase{"R00250005 ", {6, 3, 2026}, 1, ""},
-        RangeCase{"R00250005 ", {6, 10, 2026}, 0, ""}, RangeCase{"R00250005 ", {6, 25, 2026}, 1, ""},
-        RangeCase{"R00250005 ", {6, 5, 2026}, 1, ""}, RangeCase{"R00250005 ", {12, 31, 2026}, 1, ""},
+        RangeCase{"R00250005 ", {6, 10, 2026}, 0, ""},
+        RangeCase{"R00250005 ", {6, 25, 2026}, 1, ""}, RangeCase{"R00250005 ", {6, 5, 2026}, 1, ""},
+        RangeCase{"R00250005 ", {12, 31, 2026}, 1, ""},
         RangeCase{"R00250005 ", {1, 3, 2027}, 1, ""}, RangeCase{"R00250005 ", {1, 6, 2027}, 0, ""},
-        RangeCase{"R00100020 ", {9, 15, 2026}, 1, ""}, RangeCase{"R00109920 ", {9, 20, 2026}, 1, ""},
-        RangeCase{"R00101220 ", {9, 21, 2026}, 0, ""}, RangeCase{"R0010  20 ", {9, 15, 2026}, 0, ""},
+        RangeCase{"R00100020 ", {9, 15, 2026}, 1, ""},
+        RangeCase{"R00109920 ", {9, 20, 2026}, 1, ""},
+        RangeCase{"R00101220 ", {9, 21, 2026}, 0, ""},
+        RangeCase{"R0010  20 ", {9, 15, 2026}, 0, ""},
         // A moved end past its month's length stands at the month's last day.
         RangeCase{"R00310005 ", {3, 1, 2026}, 1, ""}, RangeCase{"R00310005 ", {3, 2, 2024}, 1, ""},
         RangeCase{"R00310005 ", {3, 6, 2026}, 0, ""}, RangeCase{"R00300003 ", {3, 1, 2026}, 1, ""},
         RangeCase{"R00300003 ", {3, 3, 2026}, 1, ""}, RangeCase{"R00310030 ", {1, 31, 2026}, 1, ""},
         // Ranges that hold no date name the text in its evaluated form.
-        RangeCase{"R0040    ", {6, 10, 2026}, -1, "0640"}, RangeCase{"R0000    ", {6, 10, 2026}, -1, "0600"},
-        RangeCase{"R0700    ", {6, 10, 2026}, -1, "0700"}, RangeCase{"R06200000 ", {6, 10, 2026}, -1, "0000"},
-        RangeCase{"R06200020 ", {6, 10, 2026}, -1, "0020"}, RangeCase{"R13011301 ", {6, 10, 2026}, -1, "1301"},
+        RangeCase{"R0040    ", {6, 10, 2026}, -1, "0640"},
+        RangeCase{"R0000    ", {6, 10, 2026}, -1, "0600"},
+        RangeCase{"R0700    ", {6, 10, 2026}, -1, "0700"},
+        RangeCase{"R06200000 ", {6, 10, 2026}, -1, "0000"},
+        RangeCase{"R06200020 ", {6, 10, 2026}, -1, "0020"},
+        RangeCase{"R13011301 ", {6, 10, 2026}, -1, "1301"},
         RangeCase{"R0010000a ", {6, 10, 2026}, -1, "060a"}));
 
 } // namespace

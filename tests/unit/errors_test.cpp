@@ -17,7 +17,9 @@ struct ReportCase {
     std::string expected;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* out) { *out << "code " << c.code; }
+void PrintTo(const ReportCase& c, std::ostream* out) {
+    *out << "code " << c.code;
+}
 
 class ErrorReportDeathTest : public ::testing::TestWithParam<ReportCase> {};
 
@@ -42,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{100, "", "\r\nNIV000: Impossible error message. \r\n"},
         ReportCase{-1, "", "\r\nNIV000: Impossible error message. \r\n"},
         ReportCase{5, "", "\r\nNIV005: Would you believe I can't open myself(NIVEX.EXE)? \r\n"},
-        ReportCase{7, "C:\\DATA\\NIVEX.JUN", "\r\nNIV007: Unable to open file C:\\DATA\\NIVEX.JUN\r\n"},
+        ReportCase{7, "C:\\DATA\\NIVEX.JUN",
+                   "\r\nNIV007: Unable to open file C:\\DATA\\NIVEX.JUN\r\n"},
         ReportCase{8, "", "\r\nNIV008: " + std::string(banner) + " \r\n"}));
 
 } // namespace

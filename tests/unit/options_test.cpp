@@ -19,7 +19,9 @@ struct OptionCase {
     int once;
 };
 
-void PrintTo(const OptionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OptionWalk : public ::testing::TestWithParam<OptionCase> {};
 
@@ -44,8 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"dir_consumes_next", {"Dx", "0628"}, "NIVEX", "0628", 1, 0, 0},
         OptionCase{"alt_last_is_empty", {"NOPAUSE", "A"}, "", "", 0, 0, 0},
         OptionCase{"dir_last_is_empty", {"DIR"}, "NIVEX", "", 1, 0, 0},
-        OptionCase{"repeated_words_replace", {"ALT", "one", "ALT", "two", "DIR", "a", "DIR", "b"},
-                   "two", "b", 1, 0, 0},
+        OptionCase{"repeated_words_replace",
+                   {"ALT", "one", "ALT", "two", "DIR", "a", "DIR", "b"},
+                   "two",
+                   "b",
+                   1,
+                   0,
+                   0},
         OptionCase{"alt_cut_to_eight", {"ALT", "abcdefghij"}, "abcdefgh", "", 1, 0, 0},
         OptionCase{"dash_and_slash_ignored", {"-h", "/?", "--help", "xyz"}, "NIVEX", "", 1, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -20,7 +20,9 @@ struct PathCase {
     std::string month_path;
 };
 
-void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DataPaths : public ::testing::TestWithParam<PathCase> {};
 
@@ -51,14 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "c:\\data\\NIVEX.OWN", "c:\\data\\NIVEX.JUN"},
         PathCase{"drive_gets_backslash", nullptr, "C:", "NIVEX", "C:\\", "C:\\NIVEX.OWN",
                  "C:\\NIVEX.JUN"},
-        PathCase{"lone_backslash_kept", nullptr, "\\", "NIVEX", "\\", "\\NIVEX.OWN",
-                 "\\NIVEX.JUN"},
+        PathCase{"lone_backslash_kept", nullptr, "\\", "NIVEX", "\\", "\\NIVEX.OWN", "\\NIVEX.JUN"},
         PathCase{"single_letter_no_separator", nullptr, "D", "NIVEX", "D", "DNIVEX.OWN",
                  "DNIVEX.JUN"},
         PathCase{"slash_is_no_separator", nullptr, "/home/me/", "NIVEX", "/home/me/\\",
                  "/home/me/\\NIVEX.OWN", "/home/me/\\NIVEX.JUN"},
-        PathCase{"alt_name_upper_cased", nullptr, "data", "mine", "data\\",
-                 "data\\NIVEX.OWN", "data\\MINE.JUN"},
+        PathCase{"alt_name_upper_cased", nullptr, "data", "mine", "data\\", "data\\NIVEX.OWN",
+                 "data\\MINE.JUN"},
         PathCase{"empty_alt_name", nullptr, "", "", "", "NIVEX.OWN", ".JUN"},
         PathCase{"thirty_one_characters", nullptr, std::string(31, 'x'), "NIVEX",
                  std::string(31, 'x') + "\\", std::string(31, 'x') + "\\NIVEX.OWN",

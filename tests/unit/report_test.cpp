@@ -44,12 +44,11 @@ TEST(ReportForms, ChosenByFlagYearAndKind) {
 }
 
 TEST(ReportForms, ShortLinesReadNothingPastTheirEnd) {
-    EXPECT_EQ(report_of({"S0628", "S062819", "R0628\r"}),
-              "\nOn this day...\r\n"
-              "   \n"
-              "   In 19\n"
-              "\nAnd remember...\r\n"
-              "   \n");
+    EXPECT_EQ(report_of({"S0628", "S062819", "R0628\r"}), "\nOn this day...\r\n"
+                                                          "   \n"
+                                                          "   In 19\n"
+                                                          "\nAnd remember...\r\n"
+                                                          "   \n");
 }
 
 TEST(ReportForms, OnlyOtherKindsWriteNothing) {

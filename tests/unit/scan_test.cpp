@@ -81,8 +81,8 @@ std::string filler(std::size_t bytes) {
 // wherever it falls, at every distance from the chunk's start, followed by
 // more lines or ending the chunk without its line feed.
 TEST(MatchRules, MatchStoredWhereverItFalls) {
-    for (const std::string line : {"S0628     day", "R06200630 range", "S0028     monthly",
-                                   "S0600     month", "R0628"}) {
+    for (const std::string line :
+         {"S0628     day", "R06200630 range", "S0028     monthly", "S0600     month", "R0628"}) {
         for (std::size_t offset = 0; offset < 150; ++offset) {
             EXPECT_EQ(matches_on(2026, 6, 28, filler(offset) + line + "\n" + filler(150)),
                       Lines{line})

@@ -38,7 +38,7 @@ struct FileCheck {
     std::array<ShownInYear, sample_years.size()> shown{};
     bool table_full_reported = false;
     std::optional<EventRecord> previous; // the last record line that was not blank
-    char head_flag = ' ';               // the flag of the line a continuation goes on from
+    char head_flag = ' ';                // the flag of the line a continuation goes on from
 };
 
 struct Place {
@@ -50,28 +50,44 @@ void report(const Place& at, std::size_t column, Severity severity, std::string 
     at.file.found.push_back({at.line, column, severity, std::move(message)});
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
-std::string as_text(const DateText& text) { return {text.data(), text.size()}; }
+std::string as_text(const DateText& text) {
+    return {text.data(), text.size()};
+}
 
 std::string two_digits(int n) {
     return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
-std::string month_name(int month) { return std::string(month_names[month]); }
+std::string month_name(int month) {
+    return std::string(month_names[month]);
+}
 
-std::string date_name(int month, int day) { return month_name(month) + " " + std::to_string(day); }
+std::string date_name(int month, int day) {
+    return month_name(month) + " " + std::to_string(day);
+}
 
-bool all_digits(std::string_view text) { return std::all_of(text.begin(), text.end(), is_digit); }
+bool all_digits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), is_digit);
+}
 
 bool is_blank_line(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\r'; });
 }
 
-bool is_weekday_digit(char c) { return c >= '1' && c <= '7'; }
+bool is_weekday_digit(char c) {
+    return c >= '1' && c <= '7';
+}
 
-int month_of(const DateText& text) { return two_char_number(text[0], text[1]); }
-int day_of(const DateText& text) { return two_char_number(text[2], text[3]); }
+int month_of(const DateText& text) {
+    return two_char_number(text[0], text[1]);
+}
+int day_of(const DateText& text) {
+    return two_char_number(text[2], text[3]);
+}
 
 // A day past the end of a month the calendar knows (February 30, April 31).
 bool past_month_end(const DateText& text) {
@@ -100,8 +116,8 @@ void check_flag(const Place& at, const EventRecord& record) {
                    "' is no weekday (1 Sunday ... 7 Saturday): the line never applies");
         return;
     }
-    std::string message = "flag '" + std::string(1, flag) +
-                          "' is neither blank, C nor a weekday digit 1-7";
+    std::string message =
+        "flag '" + std::string(1, flag) + "' is neither blank, C nor a weekday digit 1-7";
     if (flag == 'c') message += " (a continuation is an upper-case C)";
     report(at, flag_column, Severity::error, std::move(message));
 }
@@ -152,8 +168,8 @@ void check_continuation(const Place& at, const EventRecord& record) {
     }
     if (!file.previous || !continues(*file.previous, record)) {
         const std::string article = record.kind == 'B' ? "a " : "an ";
-        std::string wanted = article + std::string(1, record.kind) + " line dated " +
-                             as_text(record.date_field);
+        std::string wanted =
+            article + std::string(1, record.kind) + " line dated " + as_text(record.date_field);
         if (record.kind == 'R') wanted += " with the same last day";
         report(at, flag_column, Severity::warning,
                "continuation line does not follow " + wanted +
@@ -311,7 +327,8 @@ int check_length(const Place& at, std::string_view line) {
     report(at, kind_column, Severity::error,
            "the line is " + std::to_string(line.size()) +
                " bytes long and does not fit the read buffer with its line feed: the run ends "
-               "with \"NIV009: " + std::string(error_messages[9]) + "\"");
+               "with \"NIV009: " +
+               std::string(error_messages[9]) + "\"");
     return 0;
 }
 

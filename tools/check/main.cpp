@@ -1,7 +1,7 @@
 // nivex-check: reports the lines of event files that a run would misbehave on.
+#include "platform/whole_files.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
-#include "platform/whole_files.hpp"
 
 #include <cstdio>
 #include <getopt.h>
@@ -66,9 +66,14 @@ int check_main(int argc, char** argv) {
         const int option = ::getopt_long(argc, argv, "hV", long_options, nullptr);
         if (option == -1) break;
         switch (option) {
-        case 'h': std::fputs(help_text, stdout); return 0;
-        case 'V': std::puts("nivex-check (NIVEX) " NIVEX_VERSION); return 0;
-        default: return usage_error("unknown option '" + offending_option(argv) + "'");
+        case 'h':
+            std::fputs(help_text, stdout);
+            return 0;
+        case 'V':
+            std::puts("nivex-check (NIVEX) " NIVEX_VERSION);
+            return 0;
+        default:
+            return usage_error("unknown option '" + offending_option(argv) + "'");
         }
     }
     if (optind >= argc) return usage_error("no event file named");
@@ -79,4 +84,6 @@ int check_main(int argc, char** argv) {
 
 } // namespace nivex::tools
 
-int main(int argc, char** argv) { return nivex::tools::check_main(argc, argv); }
+int main(int argc, char** argv) {
+    return nivex::tools::check_main(argc, argv);
+}

@@ -6,7 +6,9 @@ namespace nivex::tools {
 
 namespace {
 
-std::size_t advance(char c, std::size_t column) { return c == '\t' ? (column / 8 + 1) * 8 : column + 1; }
+std::size_t advance(char c, std::size_t column) {
+    return c == '\t' ? (column / 8 + 1) * 8 : column + 1;
+}
 
 } // namespace
 
@@ -29,10 +31,14 @@ std::size_t first_byte_past(std::string_view text, std::size_t start, std::size_
 
 std::size_t text_indent(const EventRecord& record) {
     switch (line_form(record)) {
-    case LineForm::continuation: return continuation_indent;
-    case LineForm::plain: return plain_indent;
-    case LineForm::dated: return dated_indent;
-    case LineForm::none: break;
+    case LineForm::continuation:
+        return continuation_indent;
+    case LineForm::plain:
+        return plain_indent;
+    case LineForm::dated:
+        return dated_indent;
+    case LineForm::none:
+        break;
     }
     return prints_nothing;
 }

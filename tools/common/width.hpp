@@ -17,7 +17,9 @@ inline constexpr std::size_t plain_indent = 3;
 inline constexpr std::size_t prints_nothing = std::string::npos;
 
 // A byte that continues a UTF-8 character rather than starting one.
-inline bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+inline bool continues_character(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The screen column after `text` when it is written from column `start`:
 // one column a character, a tab to the next multiple of 8.

@@ -13,10 +13,12 @@ namespace {
 // February 29 is a date, if not every year's.
 constexpr int leap_year = 2024;
 
-constexpr std::array<std::string_view, 6> ordinals{"first", "second", "third",
-                                                   "fourth", "fifth", "last"};
+constexpr std::array<std::string_view, 6> ordinals{"first",  "second", "third",
+                                                   "fourth", "fifth",  "last"};
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 std::string lowered(std::string_view text) {
     std::string result(text);
@@ -24,7 +26,9 @@ std::string lowered(std::string_view text) {
     return result;
 }
 
-bool same_folded(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
+bool same_folded(std::string_view a, std::string_view b) {
+    return lowered(a) == lowered(b);
+}
 
 bool is_number(std::string_view token) {
     return !token.empty() && token.size() <= 2 &&
@@ -129,7 +133,8 @@ CalendarDate fixed_date(const std::vector<std::string_view>& tokens) {
 
 } // namespace
 
-CalendarDate read_calendar_date(std::string_view text, const std::vector<std::string>& easter_names) {
+CalendarDate read_calendar_date(std::string_view text,
+                                const std::vector<std::string>& easter_names) {
     std::vector<std::string_view> tokens = tokens_of(text);
     if (tokens.empty()) return {DateKind::unknown, 0, 0};
     if (names_easter(tokens[0], easter_names)) return {DateKind::easter, 0, 0};

@@ -27,6 +27,7 @@ struct CalendarDate {
 // (its first day); month names are English, in any case, and may be
 // abbreviated to three letters or more and end in a full stop.
 // `easter_names` are the names that Easter= and Paskha= lines gave.
-CalendarDate read_calendar_date(std::string_view text, const std::vector<std::string>& easter_names);
+CalendarDate read_calendar_date(std::string_view text,
+                                const std::vector<std::string>& easter_names);
 
 } // namespace nivex::tools

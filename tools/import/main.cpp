@@ -1,6 +1,6 @@
 // nivex-import: turns calendar(1) files into NIVEX month files.
-#include "tools/common/command_line.hpp"
 #include "platform/whole_files.hpp"
+#include "tools/common/command_line.hpp"
 #include "tools/import/month_files.hpp"
 #include "tools/import/output.hpp"
 #include "tools/import/source.hpp"
@@ -41,14 +41,10 @@ constexpr const char* help_text =
     "input cannot be read or nothing is written, 2 for a wrong command line.\n";
 
 constexpr option long_options[] = {
-    {"kind", required_argument, nullptr, 'k'},
-    {"out", required_argument, nullptr, 'o'},
-    {"force", no_argument, nullptr, 'f'},
-    {"include-dir", required_argument, nullptr, 'I'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"kind", required_argument, nullptr, 'k'}, {"out", required_argument, nullptr, 'o'},
+    {"force", no_argument, nullptr, 'f'},      {"include-dir", required_argument, nullptr, 'I'},
+    {"verbose", no_argument, nullptr, 'v'},    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
 };
 
 struct ImportOptions {
@@ -81,13 +77,26 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
                 return usage_error("--kind takes B or S, not '" + value + "'");
             options.kind = value == "b" || value == "B" ? 'B' : 'S';
             break;
-        case 'o': options.out_dir = value; break;
-        case 'f': options.force = true; break;
-        case 'I': state.include_dirs.push_back(value); break;
-        case 'v': state.verbose = true; break;
-        case 'h': std::fputs(help_text, stdout); return 0;
-        case 'V': std::puts("nivex-import (NIVEX) " NIVEX_VERSION); return 0;
-        default: return usage_error(option_problem(option, argv));
+        case 'o':
+            options.out_dir = value;
+            break;
+        case 'f':
+            options.force = true;
+            break;
+        case 'I':
+            state.include_dirs.push_back(value);
+            break;
+        case 'v':
+            state.verbose = true;
+            break;
+        case 'h':
+            std::fputs(help_text, stdout);
+            return 0;
+        case 'V':
+            std::puts("nivex-import (NIVEX) " NIVEX_VERSION);
+            return 0;
+        default:
+            return usage_error(option_problem(option, argv));
         }
     }
     if (optind >= argc) return usage_error("no calendar file named");
@@ -184,4 +193,6 @@ int import_main(int argc, char** argv) {
 
 } // namespace nivex::tools
 
-int main(int argc, char** argv) { return nivex::tools::import_main(argc, argv); }
+int main(int argc, char** argv) {
+    return nivex::tools::import_main(argc, argv);
+}

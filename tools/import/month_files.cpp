@@ -9,7 +9,9 @@ namespace nivex::tools {
 
 namespace {
 
-bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
+bool is_digit_char(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string two_digits(int n) {
     return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
@@ -36,7 +38,8 @@ YearAndText split_trailing_year(std::string_view text) {
     // The blank before the digits keeps a longer number from passing for a year.
     if (!std::all_of(year.begin(), year.end(), is_digit_char) || !before.ends_with(", "))
         return {{}, std::string(text)};
-    return {std::string(year), std::string(without_trailing_blanks(before.substr(0, before.size() - 2)))};
+    return {std::string(year),
+            std::string(without_trailing_blanks(before.substr(0, before.size() - 2)))};
 }
 
 std::vector<std::string> wrap_text(std::string_view text, std::size_t first_width,

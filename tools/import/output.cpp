@@ -9,11 +9,13 @@ namespace nivex::tools {
 
 namespace {
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 
 bool same_folded(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
 }
 
 } // namespace
@@ -26,8 +28,8 @@ MonthFileNames month_file_names(const std::string& dir) {
         // The exact name first, then the first in byte order that differs in case only.
         std::string name;
         for (const std::string& entry : present)
-            if (entry == wanted || (same_folded(entry, wanted) && name != wanted &&
-                                    (name.empty() || entry < name)))
+            if (entry == wanted ||
+                (same_folded(entry, wanted) && name != wanted && (name.empty() || entry < name)))
                 name = entry;
         names.exists[month] = !name.empty();
         names.path[month] = (dir.ends_with('/') ? dir : dir + "/") + (name.empty() ? wanted : name);

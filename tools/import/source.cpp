@@ -36,7 +36,9 @@ void skip(FileReader& reader, Skip why, std::string_view line) {
     reader.last = why == Skip::setting || why == Skip::no_tab ? reader.last : Last::skipped;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -94,9 +96,11 @@ void directive(FileReader& reader, std::string_view line) {
 bool is_setting(std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == 0 || equals == std::string_view::npos) return false;
-    return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(equals), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-    });
+    return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(equals),
+                       [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                  (c >= '0' && c <= '9') || c == '_';
+                       });
 }
 
 // Easter=Ostern and Paskha=Пасха give other names for the two feasts.
@@ -189,9 +193,9 @@ int import_calendar_file(const std::string& path, ImportState& state,
     if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
     std::string bytes, why;
     if (!platform::read_whole_file(path, bytes, why)) {
-        state.notes.push_back(included_at.empty()
-                                  ? path + ": error: cannot be read: " + why
-                                  : std::string(included_at) + "error: cannot read " + path + ": " + why);
+        state.notes.push_back(included_at.empty() ? path + ": error: cannot be read: " + why
+                                                  : std::string(included_at) +
+                                                        "error: cannot read " + path + ": " + why);
         ++state.errors;
         return 0;
     }
