@@ -71,7 +71,7 @@ std::string host_path(std::string_view dos_path) {
     const bool drive =
         rest.size() >= 2 && rest[1] == ':' && fold(rest[0]) >= 'A' && fold(rest[0]) <= 'Z';
     if (drive) rest.remove_prefix(2);
-    if (drive || (!rest.empty() && is_separator(rest[0]))) resolved = "/";
+    if (drive || (!rest.empty() && is_separator(rest[0]))) resolved.push_back('/');
     while (!rest.empty()) {
         std::size_t end = 0;
         while (end < rest.size() && !is_separator(rest[end])) ++end;

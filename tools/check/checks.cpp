@@ -51,7 +51,10 @@ void report(const Place& at, std::size_t column, Severity severity, std::string 
 }
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result(1, '"');
+    result.append(text);
+    result.push_back('"');
+    return result;
 }
 
 std::string as_text(const DateText& text) {
