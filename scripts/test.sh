@@ -16,15 +16,22 @@ dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
 if [ ! -d /usr/share/calendar ] && [ "$(id -u)" = 0 ]; then missing+=(calendar); fi
 scripts/install-packages.sh "The tests" "${missing[@]}"
 
+# Build directories of its own: build/ belongs to the README's Quick start
+# and Install, whose cache must not inherit these options.
 jobs=$(nproc)
-cmake -S . -B build -DNIVEX_WERROR=ON -DNIVEX_TESTS=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake -S . -B build-test -DNIVEX_WERROR=ON -DNIVEX_TESTS=ON
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 # The same suite once more with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build-asan -DNIVEX_WERROR=ON -DNIVEX_TESTS=ON -DNIVEX_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Exactly the Quick start's configuration, so that a warning a user would see
+# fails here.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DNIVEX_WERROR=ON
+cmake --build build-release -j "$jobs"
 
 # A short run of each fuzz target (all at once); NIVEX_FUZZ_SECONDS overrides.
 fuzz/run.sh "${NIVEX_FUZZ_SECONDS:-60}"
