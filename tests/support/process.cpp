@@ -2,12 +2,15 @@
 
 #include "console/errors.hpp"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace nivex::testing {
@@ -41,8 +44,12 @@ std::string read_file(const fs::path& path) {
 
 namespace {
 
-[[noreturn]] void exec_child(const Invocation& invocation, const fs::path& in, const fs::path& out,
-                             const fs::path& err) {
+// Longer than any run of the suite takes; a child still running then is
+// killed and its outcome reads as that signal.
+constexpr auto run_limit = std::chrono::seconds(60);
+
+[[noreturn]] void exec_child(const std::string& binary, const Invocation& invocation,
+                             const fs::path& in, const fs::path& out, const fs::path& err) {
     ::setsid(); // no controlling terminal: CLEAR has nothing to blank
     const int in_fd = ::open(in.c_str(), O_RDONLY);
     const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -63,36 +70,52 @@ namespace {
     for (const auto& [name, value] : invocation.env) ::setenv(name.c_str(), value.c_str(), 1);
     // libfaketime itself, without the faketime wrapper and its shared-memory
     // files: the clock starts at the fake time and runs on.
-    ::setenv("LD_PRELOAD", NIVEX_LIBFAKETIME, 1);
-    ::setenv("FAKETIME", ("@" + invocation.fake_time).c_str(), 1);
-    std::vector<std::string> args{NIVEX_BINARY};
+    if (!invocation.fake_time.empty()) {
+        ::setenv("LD_PRELOAD", NIVEX_LIBFAKETIME, 1);
+        ::setenv("FAKETIME", ("@" + invocation.fake_time).c_str(), 1);
+    }
+    std::vector<std::string> args{binary};
     args.insert(args.end(), invocation.words.begin(), invocation.words.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    ::execv(NIVEX_BINARY, argv.data());
+    ::execv(binary.c_str(), argv.data());
     ::_exit(127);
+}
+
+// The child's wait status, or that of its kill once it has run too long.
+int wait_with_limit(pid_t child) {
+    const auto deadline = std::chrono::steady_clock::now() + run_limit;
+    int wait_status = 0;
+    while (::waitpid(child, &wait_status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &wait_status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return wait_status;
 }
 
 } // namespace
 
-Outcome run_nivex(const Invocation& invocation) {
+Outcome run_program(const std::string& binary, const Invocation& invocation) {
     const TempDir scratch;
     const fs::path in = scratch.write("stdin", invocation.input);
     const fs::path out = scratch.path() / "stdout";
     const fs::path err = scratch.path() / "stderr";
     const pid_t child = ::fork();
-    if (child == 0) exec_child(invocation, in, out, err);
-    return outcome_of(child, out, err);
-}
-
-Outcome outcome_of(pid_t child, const fs::path& out, const fs::path& err) {
-    int wait_status = 0;
-    ::waitpid(child, &wait_status, 0);
+    if (child == 0) exec_child(binary, invocation, in, out, err);
+    const int wait_status = wait_with_limit(child);
     Outcome outcome{read_file(out), read_file(err), -1};
     if (WIFEXITED(wait_status)) outcome.status = WEXITSTATUS(wait_status);
     if (WIFSIGNALED(wait_status)) outcome.status = 128 + WTERMSIG(wait_status);
     return outcome;
+}
+
+Outcome run_nivex(const Invocation& invocation) {
+    return run_program(NIVEX_BINARY, invocation);
 }
 
 std::string greeting(std::string_view greeting_word, std::string_view clock,

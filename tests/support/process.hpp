@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -32,21 +31,22 @@ struct Outcome {
     int status = -1; // exit status, or 128 + signal
 };
 
-// One run of the built program with libfaketime's clock starting at `fake_time` (local time,
-// TZ=UTC), in `cwd`, with a pinned environment plus `env`, `input` on
-// standard input and no controlling terminal.
+// One run of a built program in `cwd`, with a pinned environment plus `env`,
+// `input` on standard input and no controlling terminal; with a `fake_time`,
+// libfaketime's clock starts at that local time (TZ=UTC).
 struct Invocation {
-    std::string fake_time;
+    std::string fake_time; // empty: the real clock
     std::vector<std::string> words;
     std::filesystem::path cwd;
     std::vector<std::pair<std::string, std::string>> env;
     std::string input;
 };
 
-Outcome run_nivex(const Invocation& invocation);
+// A run that outlasts a minute is killed, and fails as that signal.
+Outcome run_program(const std::string& binary, const Invocation& invocation);
 
-// Waits for a child whose standard output and error go to `out` and `err`.
-Outcome outcome_of(pid_t child, const std::filesystem::path& out, const std::filesystem::path& err);
+// The same for nivex itself.
+Outcome run_nivex(const Invocation& invocation);
 
 // What the program writes before its report: banner and greeting line.
 std::string greeting(std::string_view greeting_word, std::string_view clock, std::string_view date);
