@@ -3,6 +3,7 @@
 #include "calendar/date_context.hpp"
 #include "console/help.hpp"
 #include "console/screen.hpp"
+#include "platform/ascii.hpp"
 
 #include <string_view>
 
@@ -11,8 +12,7 @@ namespace nivex {
 namespace {
 
 char folded_first(std::string_view word) {
-    const char first = word.empty() ? '\0' : word[0];
-    return (first >= 'a' && first <= 'z') ? static_cast<char>(first - 32) : first;
+    return word.empty() ? '\0' : upper(word[0]);
 }
 
 } // namespace
@@ -48,7 +48,7 @@ void parse_options(std::span<const char* const> words) {
             RunOptions.wait = 1;
             break;
         default:
-            if (first >= '0' && first <= '9') apply_date_option(word);
+            if (is_digit(first)) apply_date_option(word);
             break;
         }
     }

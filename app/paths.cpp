@@ -3,6 +3,7 @@
 #include "app/options.hpp"
 #include "calendar/date_context.hpp"
 #include "console/errors.hpp"
+#include "platform/ascii.hpp"
 #include "platform/environment.hpp"
 
 namespace nivex {
@@ -10,8 +11,7 @@ namespace nivex {
 namespace {
 
 std::string upper_cased(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    for (char& c : text) c = upper(c);
     return text;
 }
 

@@ -29,6 +29,17 @@ void read_event_files() {
 
 } // namespace
 
+void reset_run_records() {
+    RunOptions = {};
+    DateContext = {};
+    data_dir.clear();
+    own_path.clear();
+    month_path.clear();
+    EventBuffer.bytes.reset();
+    MatchTable = {};
+    line_count = 0;
+}
+
 void run(std::span<const char* const> words) {
     parse_options(words);
     std::int16_t hour, minute;
@@ -40,7 +51,7 @@ void run(std::span<const char* const> words) {
     build_data_paths();
     read_event_files();
     if (MatchTable.count > 0)
-        print_report();
+        print_report(RunOptions.pause != 0);
     else
         write_text("\nNothing has ever happened today...");
     if (RunOptions.wait) {

@@ -1,6 +1,7 @@
 #include "calendar/date_context.hpp"
 
 #include "console/errors.hpp"
+#include "platform/ascii.hpp"
 #include "platform/clock.hpp"
 
 #include <charconv>
@@ -21,15 +22,12 @@ void read_clock(std::int16_t& hour, std::int16_t& minute) {
     minute = static_cast<std::int16_t>(now.minute);
 }
 
-int set_system_date(int month, int day, int year) {
-    return platform::set_date(year, month, day);
-}
-
 namespace {
 
 // Month and day texts are always two digits, a leading '0' below 10.
-void two_digits(std::array<char, 3>& text, int value) {
-    text = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10), '\0'};
+void set_two_digits(std::array<char, 3>& text, int value) {
+    const std::array<char, 2> digits = two_digits(value);
+    text = {digits[0], digits[1], '\0'};
 }
 
 // A part of a date word read as a decimal number: leading blanks and tabs,
@@ -40,8 +38,7 @@ int read_part(std::string_view part) {
     int sign = 1;
     if (at < part.size() && (part[at] == '+' || part[at] == '-')) sign = part[at++] == '-' ? -1 : 1;
     int value = 0;
-    for (; at < part.size() && part[at] >= '0' && part[at] <= '9'; ++at)
-        value = value * 10 + (part[at] - '0');
+    for (; at < part.size() && is_digit(part[at]); ++at) value = value * 10 + (part[at] - '0');
     return sign * value;
 }
 
@@ -50,13 +47,21 @@ int read_part(std::string_view part) {
 void load_date_context() {
     DateContextRecord& date = DateContext;
     read_date(date.month, date.day, date.year, date.weekday);
-    two_digits(date.mm_text, date.month);
-    two_digits(date.dd_text, date.day);
+    set_two_digits(date.mm_text, date.month);
+    set_two_digits(date.dd_text, date.day);
     date.year_text = {};
     std::to_chars(date.year_text.data(), date.year_text.data() + date.year_text.size() - 1,
                   date.year);
     date.weekday_digit = static_cast<char>('1' + date.weekday);
     date.month_index = static_cast<std::int8_t>(date.month);
+}
+
+int load_date_context_on(const platform::Date& day) {
+    const platform::CalendarDate today = platform::get_date();
+    if (platform::set_date(day) != 0) return -1;
+    load_date_context();
+    platform::set_date({.year = today.year, .month = today.month, .day = today.day});
+    return 0;
 }
 
 void form_mmddyy_text() {
@@ -72,14 +77,11 @@ void form_mmddyy_text() {
 }
 
 void apply_date_option(std::string_view word) {
-    std::int16_t real_month, real_day, real_year, unused_weekday;
-    read_date(real_month, real_day, real_year, unused_weekday);
     const int month = read_part(word.substr(0, 2));
     const int day = read_part(word.size() > 2 ? word.substr(2, 2) : std::string_view{});
     if (month == 0 || day == 0) fail_with(6, word);
-    if (set_system_date(month, day, real_year) != 0) fail_with(6, word);
-    load_date_context();
-    set_system_date(real_month, real_day, real_year);
+    const platform::Date on{.year = platform::get_date().year, .month = month, .day = day};
+    if (load_date_context_on(on) != 0) fail_with(6, word);
 }
 
 } // namespace nivex

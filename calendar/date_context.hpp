@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -34,9 +36,10 @@ inline constexpr std::array<std::string_view, 8> weekday_names{
 
 void read_date(std::int16_t& month, std::int16_t& day, std::int16_t& year, std::int16_t& weekday);
 void read_clock(std::int16_t& hour, std::int16_t& minute);
-int set_system_date(int month, int day, int year); // 0, or -1 when refused
-
+// The context of today, or of `day` as though it were today: this process's
+// own today is put back after. 0, or -1 when `day` does not exist.
 void load_date_context();
+int load_date_context_on(const platform::Date& day);
 void form_mmddyy_text();
 
 // Loads the word's date of the current year, or ends the run with error 6.

@@ -2,6 +2,7 @@
 
 #include "calendar/date_context.hpp"
 #include "console/errors.hpp"
+#include "platform/ascii.hpp"
 
 #include <chrono>
 
@@ -21,8 +22,9 @@ bool is_leap(int year) {
 using DateText = std::array<char, 4>;
 
 void set_month(DateText& text, int month) {
-    text[0] = static_cast<char>('0' + month / 10);
-    text[1] = static_cast<char>('0' + month % 10);
+    const std::array<char, 2> digits = two_digits(month);
+    text[0] = digits[0];
+    text[1] = digits[1];
 }
 
 // A range end moved into a neighbouring month keeps within that month.
@@ -31,15 +33,16 @@ void keep_within_month(DateText& text, int year) {
     const int day = two_char_number(text[2], text[3]);
     const int last = month_length(month, year);
     if (day >= 1 && day <= 31 && day > last) {
-        text[2] = static_cast<char>('0' + last / 10);
-        text[3] = static_cast<char>('0' + last % 10);
+        const std::array<char, 2> digits = two_digits(last);
+        text[2] = digits[0];
+        text[3] = digits[1];
     }
 }
 
 // A monthly range ("00DD" first day) placed in the reported month; a range
 // whose last day comes before its first starts in the month before or ends
 // in the month after.
-void place_monthly_range(DateText& start, DateText& end, const ReportedDay& on) {
+void place_monthly_range(DateText& start, DateText& end, const platform::Date& on) {
     const int first_day = two_char_number(start[2], start[3]);
     const int last_day = two_char_number(end[2], end[3]);
     set_month(start, on.month);
@@ -76,13 +79,13 @@ int day_number(std::string_view mmdd, int year) {
     return days_before_month[month] + (month > 2 && is_leap(year) ? 1 : 0) + day;
 }
 
-int reminder_range_check(const EventRecord& record, const ReportedDay& on, DateText& bad_text) {
-    DateText start = record.date_field;
-    DateText end = record.year_or_end[0] == ' ' ? start : record.year_or_end;
+int reminder_range_check(const RangeFields& range, const platform::Date& on, DateText& bad_text) {
+    DateText start = range.start;
+    DateText end = range.end[0] == ' ' ? start : range.end;
     if (start[0] == '0' && start[1] == '0') place_monthly_range(start, end, on);
-    const DateText today{
-        static_cast<char>('0' + on.month / 10), static_cast<char>('0' + on.month % 10),
-        static_cast<char>('0' + on.day / 10), static_cast<char>('0' + on.day % 10)};
+    const std::array<char, 2> month = two_digits(on.month);
+    const std::array<char, 2> day = two_digits(on.day);
+    const DateText today{month[0], month[1], day[0], day[1]};
     const int t = day_number(as_view(today), on.year);
     const int s = day_number(as_view(start), on.year);
     if (s == 0) {
@@ -104,10 +107,11 @@ int day_of_year(std::string_view mmdd) {
     return number;
 }
 
-int in_reminder_range(const EventRecord& record) {
-    const ReportedDay on{DateContext.month, DateContext.day, DateContext.year};
+int in_reminder_range(const RangeFields& range) {
+    const platform::Date on{
+        .year = DateContext.year, .month = DateContext.month, .day = DateContext.day};
     DateText bad_text{};
-    const int result = reminder_range_check(record, on, bad_text);
+    const int result = reminder_range_check(range, on, bad_text);
     if (result < 0) fail_with(6, as_view(bad_text));
     return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "events/record.hpp"
+#include "platform/clock.hpp"
 
 #include <array>
 #include <string_view>
@@ -19,19 +19,20 @@ int month_length(int month, int year);
 // into the next month.
 int day_number(std::string_view mmdd, int year);
 
-struct ReportedDay {
-    int month;
-    int day;
-    int year;
+// A reminder's date field (columns 1-4) and the field after it (columns 5-8):
+// the range's first day, and its last day or blanks for the first day again.
+struct RangeFields {
+    std::array<char, 4> start;
+    std::array<char, 4> end;
 };
 
 // Where a reminder's range stands against a day: 1 inside, 0 outside, -1 when
 // the range holds no date, with the offending MMDD text in `bad_text`.
-int reminder_range_check(const EventRecord& record, const ReportedDay& on,
+int reminder_range_check(const RangeFields& range, const platform::Date& on,
                          std::array<char, 4>& bad_text);
 
 // The same for the reported date; a range that holds no date ends the run with error 6.
 int day_of_year(std::string_view mmdd);
-int in_reminder_range(const EventRecord& record);
+int in_reminder_range(const RangeFields& range);
 
 } // namespace nivex

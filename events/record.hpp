@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ascii.hpp"
+
 #include <array>
 #include <string_view>
 
@@ -21,9 +23,5 @@ inline constexpr std::size_t year_column = 5;
 // just before the end counts as the end) reads as a blank, so no column is
 // ever taken from the next line.
 EventRecord read_record(std::string_view line);
-
-inline bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 } // namespace nivex

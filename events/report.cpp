@@ -1,6 +1,5 @@
 #include "events/report.hpp"
 
-#include "app/options.hpp"
 #include "calendar/date_context.hpp"
 #include "console/keys.hpp"
 #include "console/output.hpp"
@@ -36,11 +35,11 @@ bool has_kind(char kind) {
 
 // The count is taken before the line's form is known, so a line that then
 // writes nothing still counts toward the page.
-void count_line() {
+void count_line(bool pause) {
     const std::int16_t before = line_count++;
     if (before <= last_line_of_page) return;
     line_count = 0;
-    if (!RunOptions.pause) return;
+    if (!pause) return;
     write_text("\r\nPress SPACE for more...\r\n");
     wait_key();
 }
@@ -78,7 +77,7 @@ LineForm line_form(const EventRecord& record) {
     return LineForm::none;
 }
 
-void print_report() {
+void print_report(bool pause) {
     for (const ReportSection& section : report_sections) {
         if (has_kind(section.kind)) {
             write_text(section.header);
@@ -88,7 +87,7 @@ void print_report() {
         for (std::int16_t i = 0; i < MatchTable.count; ++i) {
             const StoredLine& line = MatchTable.lines[i];
             if (!line.view().starts_with(section.kind)) continue;
-            count_line();
+            count_line(pause);
             print_line(line);
         }
     }

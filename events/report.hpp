@@ -17,7 +17,7 @@ enum class LineForm { continuation, plain, dated, none };
 LineForm line_form(const EventRecord& record);
 
 // Writes the stored lines in their sections, birthdays, events, reminders,
-// pausing every screenful unless NOPAUSE was given.
-void print_report();
+// with a pause after every screenful when `pause` is set.
+void print_report(bool pause);
 
 } // namespace nivex

@@ -42,7 +42,8 @@ bool half_matches(char a, char b, Half half, std::string_view mm, std::string_vi
 bool record_matches(const EventRecord& record) {
     const std::string_view mm{DateContext.mm_text.data(), 2};
     const std::string_view dd{DateContext.dd_text.data(), 2};
-    return date_form_matches(record, mm, dd) || (record.kind == 'R' && in_reminder_range(record));
+    return date_form_matches(record, mm, dd) ||
+           (record.kind == 'R' && in_reminder_range({record.date_field, record.year_or_end}));
 }
 
 bool applies_on_weekday(const EventRecord& record) {

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nivex::fuzz::InputReader input({data, size});
     nivex::fuzz::reset_run_state();
-    const auto [year, month, day] = nivex::fuzz::read_input_date(input);
-    platform::set_date(year, month, day);
+    const platform::Date today = nivex::fuzz::read_input_date(input);
+    const auto [year, month, day] = today;
+    platform::set_date(today);
     const std::string_view rest = input.rest();
     const std::string word{rest.substr(0, rest.find('\0'))};
 

@@ -48,13 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const EventRecord record = read_record(line);
     int inside = -1;
-    const int range_status = nivex::fuzz::run_to_end([&] { inside = in_reminder_range(record); });
+    const int range_status = nivex::fuzz::run_to_end([&] {
+        inside = in_reminder_range({record.date_field, record.year_or_end});
+    });
     expect(range_status == 1 || (range_status == -1 && (inside == 0 || inside == 1)));
     // A one-day range on the reported date itself always holds it.
     const std::string today{DateContext.mm_text[0], DateContext.mm_text[1], DateContext.dd_text[0],
                             DateContext.dd_text[1]};
     const EventRecord the_day = read_record("R" + today + "    ");
-    expect(nivex::fuzz::run_to_end([&] { inside = in_reminder_range(the_day); }) == -1 &&
+    expect(nivex::fuzz::run_to_end([&] {
+               inside = in_reminder_range({the_day.date_field, the_day.year_or_end});
+           }) == -1 &&
            inside == 1);
     return 0;
 }

@@ -1,11 +1,8 @@
 #include "fuzz/harness.hpp"
 
-#include "app/options.hpp"
-#include "app/paths.hpp"
+#include "app/run.hpp"
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
-#include "events/report.hpp"
-#include "events/scan.hpp"
 #include "platform/clock.hpp"
 #include "platform/process_unwind.hpp"
 
@@ -40,15 +37,8 @@ int run_to_end(const std::function<void()>& action) {
 }
 
 void reset_run_state() {
-    platform::set_date(real_today.year, real_today.month, real_today.day);
-    RunOptions = {};
-    DateContext = {};
-    MatchTable = {};
-    EventBuffer.bytes.reset();
-    line_count = 0;
-    data_dir.clear();
-    own_path.clear();
-    month_path.clear();
+    platform::set_date({.year = real_today.year, .month = real_today.month, .day = real_today.day});
+    reset_run_records();
 }
 
 std::uint8_t InputReader::byte() {
@@ -74,19 +64,16 @@ std::string_view InputReader::rest() {
     return take(rest_.size());
 }
 
-InputDate read_input_date(InputReader& input) {
+platform::Date read_input_date(InputReader& input) {
     const int year = 1900 + input.word() % 8100;
     const int month = 1 + input.byte() % 12;
     const int day = 1 + input.byte() % month_length(month, year);
-    return {year, month, day};
+    return {.year = year, .month = month, .day = day};
 }
 
-// Loaded as the run loads a date word's date, then the clock is put back.
+// Loaded as the run loads a date word's date.
 void report_on_input_date(InputReader& input) {
-    const InputDate date = read_input_date(input);
-    platform::set_date(date.year, date.month, date.day);
-    load_date_context();
-    platform::set_date(real_today.year, real_today.month, real_today.day);
+    load_date_context_on(read_input_date(input));
     form_mmddyy_text();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,14 +41,8 @@ class InputReader {
     std::span<const std::uint8_t> rest_;
 };
 
-struct InputDate {
-    int year;
-    int month;
-    int day;
-};
-
 // A real date from four input bytes: year 1900-9999, any month, any day of it.
-InputDate read_input_date(InputReader& input);
+platform::Date read_input_date(InputReader& input);
 
 // The same date made the reported one.
 void report_on_input_date(InputReader& input);

@@ -7,6 +7,8 @@
 #include "app/run.hpp"
 #include "calendar/date_context.hpp"
 #include "fuzz/harness.hpp"
+#include "platform/ascii.hpp"
+#include "platform/descriptor.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,8 +52,7 @@ void remove_data_dir() {
 
 std::string cased(std::string name, bool lower) {
     if (lower)
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        for (char& c : name) c = nivex::lower(c);
     return name;
 }
 
@@ -59,11 +60,7 @@ void write_data_file(const std::string& name, std::string_view bytes) {
     const std::string path = data_dir_path + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) std::abort();
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done <= 0) std::abort();
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
+    if (!nivex::platform::write_all(fd, bytes)) std::abort();
     ::close(fd);
     written.push_back(name);
 }

@@ -39,10 +39,10 @@ ClockTime get_time() {
     return {now.tm_hour, now.tm_min};
 }
 
-int set_date(int year, int month, int day) {
-    if (month < 1 || month > 12 || day < 1 || day > 31) return -1;
-    const chr::year_month_day wanted{chr::year{year}, chr::month(unsigned(month)),
-                                     chr::day(unsigned(day))};
+int set_date(const Date& date) {
+    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return -1;
+    const chr::year_month_day wanted{chr::year{date.year}, chr::month(unsigned(date.month)),
+                                     chr::day(unsigned(date.day))};
     if (!wanted.ok()) return -1;
     date_offset = chr::sys_days{wanted} - real_today();
     return 0;

@@ -1,5 +1,7 @@
 #include "platform/files.hpp"
 
+#include "platform/ascii.hpp"
+
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -9,34 +11,10 @@
 
 namespace nivex::platform {
 
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 namespace {
 
 bool is_separator(char c) {
     return c == '\\' || c == '/';
-}
-
-char fold(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-bool same_folded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
-    return true;
 }
 
 bool exists(const std::string& path) {
@@ -44,32 +22,31 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of `dir` that `name` means: itself if it exists, else the first
-// case-insensitive match in byte order, else the name unchanged.
+// The entry of `dir` that `name` means, or the name unchanged.
 std::string find_entry(const std::string& dir, std::string_view name) {
-    if (exists(dir + std::string(name))) return std::string(name);
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return std::string(name);
-    std::string best;
-    bool found = false;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view candidate = entry->d_name;
-        if (same_folded(candidate, name) && (!found || candidate < best)) {
-            best = candidate;
-            found = true;
-        }
-    }
-    ::closedir(listing);
-    return found ? best : std::string(name);
+    std::string entry = matching_entry(dir, name);
+    return entry.empty() ? std::string(name) : entry;
 }
 
 } // namespace
 
+std::string matching_entry(const std::string& dir, std::string_view name) {
+    if (exists(dir + std::string(name))) return std::string(name);
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return {};
+    std::string first;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view candidate = entry->d_name;
+        if (same_folded(candidate, name) && (first.empty() || candidate < first)) first = candidate;
+    }
+    ::closedir(listing);
+    return first;
+}
+
 std::string host_path(std::string_view dos_path) {
     std::string resolved;
     std::string_view rest = dos_path;
-    const bool drive =
-        rest.size() >= 2 && rest[1] == ':' && fold(rest[0]) >= 'A' && fold(rest[0]) <= 'Z';
+    const bool drive = rest.size() >= 2 && rest[1] == ':' && is_letter(rest[0]);
     if (drive) rest.remove_prefix(2);
     if (drive || (!rest.empty() && is_separator(rest[0]))) resolved.push_back('/');
     while (!rest.empty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/descriptor.hpp"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -10,28 +12,15 @@
 // layer finds the file they mean on the host file system.
 namespace nivex::platform {
 
-// An open read-only descriptor, closed when it goes out of scope.
-class FileHandle {
-  public:
-    FileHandle() = default;
-    explicit FileHandle(int fd) : fd_(fd) {}
-    FileHandle(FileHandle&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    FileHandle& operator=(FileHandle&& other) noexcept;
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle();
-
-    explicit operator bool() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-
-  private:
-    int fd_ = -1;
-};
-
 // Backslash and slash both separate; a leading "C:" is the root; each
 // component is taken as written if it exists, else the first entry of its
 // directory (in byte order) that equals it with a-z folded.
 std::string host_path(std::string_view dos_path);
+
+// The entry of the directory `dir` (empty for the current one, else ending
+// in "/") that `name` means: the name itself when it exists, else the first
+// entry in byte order that equals it with a-z folded; empty when neither.
+std::string matching_entry(const std::string& dir, std::string_view name);
 
 bool file_exists(std::string_view dos_path);
 

@@ -1,5 +1,7 @@
 #include "platform/terminal.hpp"
 
+#include "platform/descriptor.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,15 +13,6 @@
 namespace nivex::platform {
 
 namespace {
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-}
 
 // The terminal settings to put back if Ctrl-C arrives during a key wait.
 termios saved_settings;

@@ -1,5 +1,7 @@
 #include "platform/whole_files.hpp"
 
+#include "platform/descriptor.hpp"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,37 +16,16 @@ namespace nivex::platform {
 
 namespace {
 
-// Closes the descriptor when it goes out of scope.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int opened) : fd(opened) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return 0;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return 1;
-}
-
 } // namespace
 
 int read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    const FileHandle file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     struct stat info;
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
+    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) {
         why = std::strerror(errno);
         return 0;
     }
@@ -55,7 +36,7 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
     bytes.clear();
     char chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(file.fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(file.fd(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             why = std::strerror(errno);
@@ -95,15 +76,15 @@ std::vector<std::string> directory_names(const std::string& dir) {
 
 int replace_file(const std::string& path, std::string_view bytes, std::string& why) {
     std::string temporary = path + ".new-XXXXXX";
-    const Descriptor file{::mkstemp(temporary.data())};
-    if (file.fd < 0) {
+    const FileHandle file{::mkstemp(temporary.data())};
+    if (file.fd() < 0) {
         why = std::strerror(errno);
         return 0;
     }
     // mkstemp makes the file private; give it the mode a new file would have.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const int written = write_all(file.fd, bytes) && ::fchmod(file.fd, 0666 & ~mask) == 0;
+    const int written = write_all(file.fd(), bytes) && ::fchmod(file.fd(), 0666 & ~mask) == 0;
     const int saved = errno;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         why = std::strerror(written ? errno : saved);

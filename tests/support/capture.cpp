@@ -1,11 +1,6 @@
 #include "tests/support/capture.hpp"
 
-#include "app/options.hpp"
-#include "app/paths.hpp"
 #include "calendar/date_context.hpp"
-#include "events/report.hpp"
-#include "events/scan.hpp"
-#include "platform/clock.hpp"
 #include "tests/support/process.hpp"
 
 #include <cstdio>
@@ -28,23 +23,9 @@ std::string capture_stdout(const std::function<void()>& action) {
     return read_file(file);
 }
 
-void report_on(int year, int month, int day) {
-    std::int16_t real_month, real_day, real_year, weekday;
-    read_date(real_month, real_day, real_year, weekday);
-    platform::set_date(year, month, day);
-    load_date_context();
-    platform::set_date(real_year, real_month, real_day);
+void report_on(const platform::Date& day) {
+    load_date_context_on(day);
     form_mmddyy_text();
-}
-
-void reset_run_state() {
-    RunOptions = {};
-    DateContext = {};
-    MatchTable = {};
-    line_count = 0;
-    data_dir.clear();
-    own_path.clear();
-    month_path.clear();
 }
 
 } // namespace nivex::testing

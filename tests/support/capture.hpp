@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock.hpp"
+
 #include <functional>
 #include <string>
 
@@ -9,9 +11,6 @@ namespace nivex::testing {
 std::string capture_stdout(const std::function<void()>& action);
 
 // Sets the reported date as the run would load it.
-void report_on(int year, int month, int day);
-
-// Puts back the process-wide records a run fills.
-void reset_run_state();
+void report_on(const platform::Date& day);
 
 } // namespace nivex::testing

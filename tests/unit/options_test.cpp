@@ -1,5 +1,5 @@
 #include "app/options.hpp"
-#include "tests/support/capture.hpp"
+#include "app/run.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ void PrintTo(const OptionCase& c, std::ostream* out) {
 class OptionWalk : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(OptionWalk, FillsRunOptions) {
-    testing::reset_run_state();
+    reset_run_records();
     const OptionCase& c = GetParam();
     parse_options(c.words);
     EXPECT_EQ(RunOptions.alt_name, c.alt_name);

@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 #include "app/paths.hpp"
+#include "app/run.hpp"
 #include "tests/support/capture.hpp"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ class DataPaths : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(DataPaths, Compose) {
     const PathCase& c = GetParam();
-    testing::reset_run_state();
-    testing::report_on(2026, 6, 28);
+    reset_run_records();
+    testing::report_on({.year = 2026, .month = 6, .day = 28});
     if (c.environment)
         ::setenv("NIVEX", c.environment, 1);
     else
@@ -67,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DataPathsDeathTest, ThirtyTwoCharactersIsErrorOne) {
-    testing::reset_run_state();
-    testing::report_on(2026, 6, 28);
+    reset_run_records();
+    testing::report_on({.year = 2026, .month = 6, .day = 28});
     RunOptions.dir_word = std::string(32, 'x');
     EXPECT_EXIT(build_data_paths(), ::testing::ExitedWithCode(1), "");
 }

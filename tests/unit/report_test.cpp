@@ -1,4 +1,4 @@
-#include "app/options.hpp"
+#include "app/run.hpp"
 #include "events/report.hpp"
 #include "events/scan.hpp"
 #include "tests/support/capture.hpp"
@@ -12,12 +12,11 @@ namespace {
 
 // Stores `lines` as matches for Sunday 2026-06-28 and returns the report.
 std::string report_of(std::initializer_list<std::string_view> lines) {
-    testing::reset_run_state();
-    testing::report_on(2026, 6, 28);
-    RunOptions.pause = 0;
+    reset_run_records();
+    testing::report_on({.year = 2026, .month = 6, .day = 28});
     line_count = 4;
     for (const std::string_view line : lines) store_match(line);
-    return testing::capture_stdout(print_report);
+    return testing::capture_stdout([] { print_report(false); });
 }
 
 TEST(ReportForms, ChosenByFlagYearAndKind) {

@@ -1,3 +1,4 @@
+#include "app/run.hpp"
 #include "events/scan.hpp"
 #include "tests/support/capture.hpp"
 
@@ -16,57 +17,57 @@ std::vector<std::string> stored_lines() {
     return lines;
 }
 
-std::vector<std::string> matches_on(int year, int month, int day, std::string_view chunk) {
-    testing::reset_run_state();
-    testing::report_on(year, month, day);
+// 2026-06-28 is a Sunday: weekday digit '1'.
+constexpr platform::Date june_28{.year = 2026, .month = 6, .day = 28};
+
+std::vector<std::string> matches_on(const platform::Date& on, std::string_view chunk) {
+    reset_run_records();
+    testing::report_on(on);
     match_chunk({chunk.data(), chunk.size()});
     return stored_lines();
 }
 
 using Lines = std::vector<std::string>;
 
-// 2026-06-28 is a Sunday: weekday digit '1'.
 TEST(MatchRules, DateFormsInOrder) {
-    EXPECT_EQ(matches_on(2026, 6, 28,
-                         "S0028     every 28th\n"
-                         "S0600     all June\n"
-                         "S0628     the day\n"
-                         "S0629     not today\n"
-                         "S0000     four zeros\n"
-                         "S0528     other month\n"
-                         "b0628     any kind letter\n"),
+    EXPECT_EQ(matches_on(june_28, "S0028     every 28th\n"
+                                  "S0600     all June\n"
+                                  "S0628     the day\n"
+                                  "S0629     not today\n"
+                                  "S0000     four zeros\n"
+                                  "S0528     other month\n"
+                                  "b0628     any kind letter\n"),
               (Lines{"S0028     every 28th", "S0600     all June", "S0628     the day",
                      "b0628     any kind letter"}));
 }
 
 TEST(MatchRules, WeekdayFilterAppliesToEveryRule) {
-    EXPECT_EQ(matches_on(2026, 6, 28,
-                         "S062819141on a Sunday only\n"
-                         "S062819142on a Monday only\n"
-                         "R062006301range, Sunday only\n"
-                         "R062006307range, Saturday only\n"
-                         "S0628    0never\n"
-                         "S0628    8never\n"
-                         "S0628    9never\n"
-                         "S0628    xany other flag\n"),
+    EXPECT_EQ(matches_on(june_28, "S062819141on a Sunday only\n"
+                                  "S062819142on a Monday only\n"
+                                  "R062006301range, Sunday only\n"
+                                  "R062006307range, Saturday only\n"
+                                  "S0628    0never\n"
+                                  "S0628    8never\n"
+                                  "S0628    9never\n"
+                                  "S0628    xany other flag\n"),
               (Lines{"S062819141on a Sunday only", "R062006301range, Sunday only",
                      "S0628    xany other flag"}));
 }
 
 TEST(MatchRules, RangeOnlyForRemindersNoFormMatched) {
     // A malformed range is never evaluated on the date its field names.
-    EXPECT_EQ(matches_on(2026, 6, 28, "R06280000 the day itself\nS06200630 not a reminder\n"),
+    EXPECT_EQ(matches_on(june_28, "R06280000 the day itself\nS06200630 not a reminder\n"),
               (Lines{"R06280000 the day itself"}));
 }
 
 TEST(MatchRules, LineEndsReadAsBlanks) {
     // "S0628" alone: the flag is past the line's end, so it is blank.
-    EXPECT_EQ(matches_on(2026, 6, 28, "S0628\nS0628\r\nR0628\n\n\r\nS0628    1kept\r\n"),
+    EXPECT_EQ(matches_on(june_28, "S0628\nS0628\r\nR0628\n\n\r\nS0628    1kept\r\n"),
               (Lines{"S0628", "S0628\r", "R0628", "S0628    1kept\r"}));
 }
 
 TEST(MatchRules, LastLineWithoutLineFeedIsStored) {
-    EXPECT_EQ(matches_on(2026, 6, 28, "S0101     no\nS0628     last"), (Lines{"S0628     last"}));
+    EXPECT_EQ(matches_on(june_28, "S0101     no\nS0628     last"), (Lines{"S0628     last"}));
 }
 
 // Full lines of `bytes` bytes in all that match nothing on 28 June.
@@ -84,10 +85,9 @@ TEST(MatchRules, MatchStoredWhereverItFalls) {
     for (const std::string line :
          {"S0628     day", "R06200630 range", "S0028     monthly", "S0600     month", "R0628"}) {
         for (std::size_t offset = 0; offset < 150; ++offset) {
-            EXPECT_EQ(matches_on(2026, 6, 28, filler(offset) + line + "\n" + filler(150)),
-                      Lines{line})
+            EXPECT_EQ(matches_on(june_28, filler(offset) + line + "\n" + filler(150)), Lines{line})
                 << line << " after " << offset << " bytes";
-            EXPECT_EQ(matches_on(2026, 6, 28, filler(offset) + line), Lines{line})
+            EXPECT_EQ(matches_on(june_28, filler(offset) + line), Lines{line})
                 << line << " ending the chunk after " << offset << " bytes";
         }
     }
@@ -96,15 +96,15 @@ TEST(MatchRules, MatchStoredWhereverItFalls) {
 // Short lines put the next line's bytes where day columns would be.
 TEST(MatchRules, ShortLinesBorrowNoColumns) {
     const std::string short_lines = "S\nS0\nS06\nS062\nxx28\nab00\n";
-    EXPECT_EQ(matches_on(2026, 6, 28, filler(100) + short_lines + filler(100)), Lines{});
-    EXPECT_EQ(matches_on(2026, 6, 28, short_lines + "S0628 x"), Lines{"S0628 x"});
+    EXPECT_EQ(matches_on(june_28, filler(100) + short_lines + filler(100)), Lines{});
+    EXPECT_EQ(matches_on(june_28, short_lines + "S0628 x"), Lines{"S0628 x"});
 }
 
 TEST(MatchTableDeathTest, HundredFirstMatchIsErrorThree) {
     std::string hundred;
     for (int i = 0; i < 100; ++i) hundred += "S0628     line\n";
-    EXPECT_EQ(matches_on(2026, 6, 28, hundred).size(), 100u);
-    EXPECT_EXIT(matches_on(2026, 6, 28, hundred + "S0628     one too many\n"),
+    EXPECT_EQ(matches_on(june_28, hundred).size(), 100u);
+    EXPECT_EXIT(matches_on(june_28, hundred + "S0628     one too many\n"),
                 ::testing::ExitedWithCode(1), "");
 }
 

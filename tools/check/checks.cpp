@@ -6,6 +6,7 @@
 #include "events/record.hpp"
 #include "events/report.hpp"
 #include "events/scan.hpp"
+#include "platform/ascii.hpp"
 #include "tools/common/width.hpp"
 
 #include <algorithm>
@@ -61,10 +62,6 @@ std::string as_text(const DateText& text) {
     return {text.data(), text.size()};
 }
 
-std::string two_digits(int n) {
-    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
-
 std::string month_name(int month) {
     return std::string(month_names[month]);
 }
@@ -105,8 +102,8 @@ std::string date_field_problem(const EventRecord& record) {
     const int day = day_of(record.date_field);
     if (!all_digits(field)) return "it holds characters that are no digits";
     if (month == 0 && day == 0) return "month and day are both 00";
-    if (month > 12) return "there is no month " + two_digits(month);
-    if (day > 31) return "there is no day " + two_digits(day);
+    if (month > 12) return "there is no month " + two_digit_text(month);
+    if (day > 31) return "there is no day " + two_digit_text(day);
     return {};
 }
 
@@ -223,10 +220,12 @@ Simulation simulate(const Place& at, const EventRecord& record) {
         for (int month = 1; month <= 12; ++month) {
             if (at.file.month != 0 && month != at.file.month) continue;
             for (int day = 1; day <= month_length(month, year); ++day) {
-                bool shown = date_form_matches(record, two_digits(month), two_digits(day));
+                bool shown = date_form_matches(record, two_digit_text(month), two_digit_text(day));
                 if (!shown && record.kind == 'R') {
                     DateText bad{};
-                    const int inside = reminder_range_check(record, {month, day, year}, bad);
+                    const int inside =
+                        reminder_range_check({record.date_field, record.year_or_end},
+                                             {.year = year, .month = month, .day = day}, bad);
                     if (inside < 0) {
                         Failure& failure = result.failures[y];
                         if (failure.days++ == 0) failure = {1, month, day, bad};
@@ -252,12 +251,11 @@ void report_range_failure(const Place& at, const EventRecord& record, const Simu
     if (!leap.days) when += " of a common year";
     if (!common.days) when += " of a leap year";
     // Which end is at fault: the range's first day alone fails as well when it is.
-    EventRecord first_day = record;
-    first_day.year_or_end = {' ', ' ', ' ', ' '};
+    const RangeFields first_day{record.date_field, {' ', ' ', ' ', ' '}};
     DateText ignored{};
     const int year = leap.days ? sample_years[0] : sample_years[1];
-    const bool start_at_fault =
-        reminder_range_check(first_day, {first.month, first.day, year}, ignored) < 0;
+    const platform::Date on{.year = year, .month = first.month, .day = first.day};
+    const bool start_at_fault = reminder_range_check(first_day, on, ignored) < 0;
     report(at, start_at_fault ? date_column : end_column, Severity::error,
            "the reminder's range ends the run with \"NIV006: " + std::string(error_messages[6]) +
                " " + as_text(first.bad_text) + "\" " + when);
@@ -364,10 +362,7 @@ int month_read_in(std::string_view file_name) {
     const std::string_view extension = file_name.substr(dot + 1);
     for (int month = 1; month <= 12; ++month) {
         const std::string_view abbreviation = month_abbreviations[month];
-        if (extension.size() == abbreviation.size() &&
-            std::equal(extension.begin(), extension.end(), abbreviation.begin(),
-                       [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; }))
-            return month;
+        if (same_folded(extension, abbreviation)) return month;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
+#include "platform/ascii.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,23 +17,14 @@ constexpr int leap_year = 2024;
 constexpr std::array<std::string_view, 6> ordinals{"first",  "second", "third",
                                                    "fourth", "fifth",  "last"};
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
 std::string lowered(std::string_view text) {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), lower);
+    for (char& c : result) c = lower(c);
     return result;
 }
 
-bool same_folded(std::string_view a, std::string_view b) {
-    return lowered(a) == lowered(b);
-}
-
 bool is_number(std::string_view token) {
-    return !token.empty() && token.size() <= 2 &&
-           std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !token.empty() && token.size() <= 2 && std::all_of(token.begin(), token.end(), is_digit);
 }
 
 int number_of(std::string_view token) {
@@ -63,7 +55,7 @@ std::size_t weekday_name_length(std::string_view word) {
 
 bool is_offset(std::string_view rest) {
     return rest.size() > 1 && (rest[0] == '+' || rest[0] == '-') &&
-           std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+           std::all_of(rest.begin() + 1, rest.end(), is_digit);
 }
 
 bool is_ordinal(std::string_view word) {

@@ -1,6 +1,7 @@
 #include "tools/import/month_files.hpp"
 
 #include "calendar/date_context.hpp"
+#include "platform/ascii.hpp"
 #include "tools/common/width.hpp"
 
 #include <algorithm>
@@ -8,14 +9,6 @@
 namespace nivex::tools {
 
 namespace {
-
-bool is_digit_char(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::string two_digits(int n) {
-    return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
 
 std::string_view without_trailing_blanks(std::string_view text) {
     while (text.ends_with(' ')) text.remove_suffix(1);
@@ -36,7 +29,7 @@ YearAndText split_trailing_year(std::string_view text) {
     const std::string_view year = rest.substr(rest.size() - 4);
     const std::string_view before = rest.substr(0, rest.size() - 4);
     // The blank before the digits keeps a longer number from passing for a year.
-    if (!std::all_of(year.begin(), year.end(), is_digit_char) || !before.ends_with(", "))
+    if (!std::all_of(year.begin(), year.end(), is_digit) || !before.ends_with(", "))
         return {{}, std::string(text)};
     return {std::string(year),
             std::string(without_trailing_blanks(before.substr(0, before.size() - 2)))};
@@ -63,7 +56,8 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t first_widt
 
 std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry) {
     const YearAndText split = split_trailing_year(entry.text);
-    const std::string date = std::string(1, kind) + two_digits(entry.month) + two_digits(entry.day);
+    const std::string date =
+        std::string(1, kind) + two_digit_text(entry.month) + two_digit_text(entry.day);
     const std::size_t first_width =
         screen_width - (split.year.empty() ? plain_indent : dated_indent);
     const std::vector<std::string> pieces =

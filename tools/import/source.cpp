@@ -1,5 +1,6 @@
 #include "tools/import/source.hpp"
 
+#include "platform/ascii.hpp"
 #include "platform/whole_files.hpp"
 #include "tools/import/dates.hpp"
 
@@ -97,10 +98,7 @@ bool is_setting(std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == 0 || equals == std::string_view::npos) return false;
     return std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(equals),
-                       [](char c) {
-                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                  (c >= '0' && c <= '9') || c == '_';
-                       });
+                       [](char c) { return is_letter(c) || is_digit(c) || c == '_'; });
 }
 
 // Easter=Ostern and Paskha=Пасха give other names for the two feasts.
