@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build tree into a fresh prefix, then runs the installed program
 # from another directory on the installed month files, the way a login does.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR
+# The installed program is the static one, which a preloaded fake clock cannot
+# reach: it runs on the real date, and the dynamic build under libfaketime
+# reads the installed files on a fixed one.
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR DYNAMIC_NIVEX STATIC(ON|OFF)
 set -euo pipefail
-cmake=$1 build=$2 source=$3
+cmake=$1 build=$2 source=$3 dynamic=$4 static=$5
 at_time="$source/tests/support/at_time.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -14,47 +17,70 @@ trap 'rm -rf "$prefix"' EXIT
 
 "$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log"
 
-[ -x "$prefix/bin/nivex" ] || fail "bin/nivex is not installed"
+nivex=$prefix/bin/nivex
+for program in nivex nivex-check nivex-import nivex-setup; do
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
 for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
     cmp -s "$source/data/NIVEX.$month" "$prefix/share/nivex/NIVEX.$month" ||
         fail "share/nivex/NIVEX.$month differs from data/NIVEX.$month"
 done
+cmp -s "$source/examples/NIVEX.OWN" "$prefix/share/nivex/example/NIVEX.OWN" ||
+    fail "share/nivex/example/NIVEX.OWN is not the example"
+[ ! -e "$prefix/share/nivex/NIVEX.OWN" ] || fail "a personal file in the installed data"
+for page in nivex nivex-check nivex-import nivex-setup; do
+    [ -s "$prefix/share/man/man1/$page.1" ] || fail "share/man/man1/$page.1 is not installed"
+done
 cmp -s "$source/docs/nivex.1" "$prefix/share/man/man1/nivex.1" ||
     fail "share/man/man1/nivex.1 is not the manual page"
+# A static program has no program interpreter (the dynamic loader).
+if [ "$static" = ON ]; then
+    LANG=C readelf -l "$nivex" | grep -q 'Requesting program interpreter' &&
+        fail "the installed program is linked dynamically"
+fi
 
-# One run at 00:05 on 29 February 2024, in a clean environment.
 run() {
     env -i PATH=/usr/local/bin:/usr/bin:/bin TZ=UTC LANG=C NO_FAKE_STAT=1 \
         ASAN_OPTIONS=verify_asan_link_order=0 "$@" </dev/null
 }
-at_login() {
-    run NIVEX="$prefix/share/nivex" "$at_time" '2024-02-29 00:05:00' "$prefix/bin/nivex" "$@"
-}
+installed() { run NIVEX="$prefix/share/nivex" "$nivex" "$@"; }
 
 home="$prefix/home"
 mkdir "$home" "$prefix/copy"
 cp "$source"/data/NIVEX.* "$prefix/copy/"
 cd "$home"
-touch -d '2024-02-28 23:59' NIVEX.EXE
 
+# The help screen, byte for byte what the tested build shows.
 status=0
-at_login ONCE >first.out || status=$?
-[ "$status" = 0 ] || fail "first run ended with status $status"
-grep -q $'^Good morning!  It\'s 0:05am on Thursday  February 29, 2024\r$' first.out ||
-    fail "unexpected greeting in: $(cat first.out)"
-grep -q $'^Happy Birthday to...\r$' first.out || fail "no birthdays in: $(cat first.out)"
-grep -q $'^On this day...\r$' first.out || fail "no events in: $(cat first.out)"
+installed HELP >help.out || status=$?
+[ "$status" = 1 ] || fail "the help screen ended with status $status"
+run "$dynamic" HELP >help.want || true
+cmp -s help.out help.want || fail "the installed help screen differs"
 
-# The installed copy reads exactly what the built one reads from the sources.
-run "$at_time" '2024-02-29 00:05:00' "$build/nivex" DIR "$prefix/copy" >built.out
-cmp -s first.out built.out || fail "installed and built runs differ"
-
-# ONCE: the first run stamped NIVEX.EXE, so the second one says nothing.
-[ "$(TZ=UTC date -r NIVEX.EXE '+%F %R')" = "2024-02-29 00:05" ] || fail "NIVEX.EXE was not stamped"
+# Today, once a day: a stamp of yesterday lets the first ONCE run report.
+touch -d 'yesterday 12:00' NIVEX.EXE
 status=0
-at_login ONCE >second.out || status=$?
+installed ONCE NOPAUSE >first.out || status=$?
+[ "$status" = 0 ] || fail "the first run ended with status $status"
+today=$(TZ=UTC date '+%B %-d, %Y')
+grep -qE "^Good (morning|afternoon|evening)!  It's [0-9:]+[ap]m on [A-Za-z]+  $today"$'\r$' \
+    first.out || fail "unexpected greeting in: $(cat first.out)"
+# The same report as the tested build's from the sources, but for the minute.
+run "$dynamic" NOPAUSE DIR "$prefix/copy" >built.out
+cmp -s <(sed 3d first.out) <(sed 3d built.out) || fail "installed and built runs differ"
+[ "$(TZ=UTC date -r NIVEX.EXE +%F)" = "$(TZ=UTC date +%F)" ] || fail "NIVEX.EXE was not stamped"
+status=0
+installed ONCE >second.out || status=$?
 [ "$status" = 0 ] || fail "second ONCE run ended with status $status"
 [ ! -s second.out ] || fail "second ONCE run printed: $(cat second.out)"
-at_login >third.out
-cmp -s first.out third.out || fail "a run without ONCE does not show the report again"
+installed NOPAUSE >third.out
+cmp -s <(sed 3d first.out) <(sed 3d third.out) ||
+    fail "a run without ONCE does not show the report again"
+
+# The installed month files on a fixed date, read by the dynamic build.
+run NIVEX="$prefix/share/nivex" "$at_time" '2024-02-29 00:05:00' "$dynamic" NOPAUSE >leap.out
+grep -q $'^Good morning!  It\'s 0:05am on Thursday  February 29, 2024\r$' leap.out ||
+    fail "unexpected greeting in: $(cat leap.out)"
+grep -q $'^Happy Birthday to...\r$' leap.out || fail "no birthdays in: $(cat leap.out)"
+grep -q $'^On this day...\r$' leap.out || fail "no events in: $(cat leap.out)"
 echo "installed program ran from $home on $prefix/share/nivex"
