@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/files.hpp"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,8 +10,17 @@
 // The companion tools' file access: whole files in, whole files out.
 namespace nivex::platform {
 
-// 1 with the file's bytes in `bytes`; 0 with the reason in `why`.
+// The most bytes a file read whole may hold: calendar and event files are
+// some kilobytes, so a larger file is no such file.
+inline constexpr std::size_t largest_whole_file = std::size_t{16} << 20;
+
+// 1 with the file's bytes in `bytes`; 0 with the reason in `why`, also for a
+// file of more than largest_whole_file bytes.
 int read_whole_file(const std::string& path, std::string& bytes, std::string& why);
+
+// Opens a regular file to be read in pieces with read_bytes; 0 with the
+// reason in `why`, which says what the file is when it is no regular file.
+int open_regular_file(const std::string& path, FileHandle& file, std::string& why);
 
 int is_regular_file(const std::string& path); // 1 when it names one
 int is_directory(const std::string& path);

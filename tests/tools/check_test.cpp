@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -63,7 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "R12200105 Across the new year\r\n"
                   "R00250005 Monthly, across the month's end\r\n"
                   "R0628    2On Mondays\r\n"
-                  "S0229     Leap day\r\n"
                   "\r\n"
                   "B0101     The last line has no line feed",
                   "", 0},
@@ -186,6 +187,81 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const std::string swapped_days =
+    ": warning: the last day comes before the first, so the range runs across the new year: it "
+    "shows from ";
+const std::string leap_only = ": warning: February 29 comes only in leap years: ";
+const std::string refused = ", and \"nivex 0229\" is refused there\n";
+const std::string year_late =
+    "seems to stand one column late, in columns 7 to 10, so that its last digit is taken for "
+    "the flag; it belongs in columns 6 to 9\n";
+const std::string lone_cr =
+    ": error: a carriage return without a line feed ends a line here, but the run knows only "
+    "the line feed as a line end: it reads on to the next line feed as one line (save the file "
+    "with LF or CR LF line ends)\n";
+
+// The slips people make in a file of their own, and what may be meant.
+INSTANTIATE_TEST_SUITE_P(
+    Slips, Reports,
+    ::testing::Values(
+        // Across the new year for a few days is meant; for most of the year it is a swap.
+        CheckCase{"fixed_range_whose_end_comes_first", "NIVEX.OWN",
+                  "Own\nR03150310 swapped\nR12200105 holidays\nR11010301 winter\n"
+                  "R12010131 a month and a day\n",
+                  "NIVEX.OWN:2:6" + swapped_days +
+                      "March 15 to March 10 of the next year, 361 days\n"
+                      "NIVEX.OWN:4:6" +
+                      swapped_days +
+                      "November 1 to March 1 of the next year, 121 days\n"
+                      "NIVEX.OWN:5:6" +
+                      swapped_days + "December 1 to January 31 of the next year, 62 days\n",
+                  0},
+        CheckCase{"february_29", "NIVEX.OWN",
+                  "Own\nB02291996 Leap baby\nR0229     leap reminder\nR02290302 leap range\n"
+                  "R02280301 not from February 29\n",
+                  "NIVEX.OWN:2:2" + leap_only + "the line is not shown in other years" + refused +
+                      "NIVEX.OWN:3:2" + leap_only +
+                      "in other years the reminder shows on March 1 instead" + refused +
+                      "NIVEX.OWN:4:2" + leap_only +
+                      "in other years its range begins on March 1 instead" + refused,
+                  0},
+        CheckCase{"february_29_in_its_month_file", "NIVEX.FEB", "February\nS0229     Leap day\n",
+                  "NIVEX.FEB:2:2" + leap_only + "the line is not shown in other years" + refused,
+                  0},
+        CheckCase{"year_one_column_late", "NIVEX.OWN",
+                  "Own\nB1224 1990 Ann\nS1224 1998\nB1224 1991 Bob\nB12241990 in place\n",
+                  "NIVEX.OWN:2:7: warning: the line is never shown: the year \"1990\" " +
+                      year_late + "NIVEX.OWN:3:7: warning: the line is never shown: the year " +
+                      "\"1998\" " + year_late +
+                      "NIVEX.OWN:4:7: error: a line with a year and a weekday flag prints "
+                      "nothing, yet it counts as shown: the year \"1991\" " +
+                      year_late,
+                  1},
+        // An editor shows three lines; the run sees the title alone.
+        CheckCase{"carriage_returns_alone", "NIVEX.OWN", "Own\rB0628     Sam\rB0629     Kim\r",
+                  "NIVEX.OWN:1:4" + lone_cr, 1},
+        CheckCase{"carriage_return_alone_inside", "NIVEX.OWN",
+                  "Own\r\nB0628     Sam\rB0629     Kim\r\nB0630     Lee\rB0701     Max\r\n",
+                  "NIVEX.OWN:2:14" + lone_cr, 1},
+        // A message never passes a terminal escape on or stops at a NUL.
+        CheckCase{"control_bytes_and_nul_shown_escaped", "NIVEX.OWN",
+                  std::string("Own\nS0628\x1b[2J x\nS06\0"
+                              "8     y\n\x1b"
+                              "0628     z\n"
+                              "S0628\t\x7f\xc2\x9b  w\n",
+                              53),
+                  "NIVEX.OWN:2:6: warning: year \"\\x1b[2J\" is no number; it is printed as it "
+                  "stands\n"
+                  "NIVEX.OWN:3:2: error: date field \"06\\08\" is no date (MMDD, 00DD or MM00): "
+                  "it holds characters that are no digits\n"
+                  "NIVEX.OWN:4:1: error: kind letter \"\\x1b\"" +
+                      never_printed +
+                      "\n"
+                      "NIVEX.OWN:5:6: warning: year \"\\t\\x7f\\xc2\\x9b\" is no number; it is "
+                      "printed as it stands\n",
+                  1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Widths as the screen shows them: "   In 1990 " or eleven blanks before a
 // dated or continued text, three blanks before a plain one.
 struct WidthCase {
@@ -253,6 +329,75 @@ TEST(Check, ExamplePersonalFileIsClean) {
     const Outcome outcome = run_check({own.string()}, own.parent_path());
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.status, 0);
+}
+
+// The file goes through one buffer of the run's size: lines across its
+// edges, and one far longer than it, keep their numbers and reports.
+TEST(Check, ReadsThroughTheRunsBuffer) {
+    const TempDir dir;
+    std::string bytes = "Own\n";
+    for (int i = 0; i < 20000; ++i) bytes += "* a note, line " + std::to_string(i) + "\n";
+    bytes += "S0628     " + std::string(100000, 'y') + "\n";
+    for (int i = 0; i < 20000; ++i)
+        bytes += "* a note after the long line " + std::to_string(i) + "\n";
+    bytes += "x0628     last\n";
+    dir.write("NIVEX.JUN", bytes);
+    const Outcome outcome = run_check({"NIVEX.JUN"}, dir.path());
+    EXPECT_EQ(outcome.out,
+              "NIVEX.JUN:20002:1: error: the line is 100010 bytes long and does not fit the read "
+              "buffer with its line feed: the run ends with \"NIV009: Line too long in file\"\n"
+              "NIVEX.JUN:40003:1: error: kind letter \"x\"" +
+                  never_printed + "\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+// A sparse gigabyte of NULs is checked in the memory of a small file.
+TEST(Check, MemoryDoesNotGrowWithTheFile) {
+    const TempDir dir;
+    const fs::path file = dir.write("NIVEX.OWN", "Own\n");
+    constexpr std::uintmax_t nuls = std::uintmax_t{1} << 30;
+    fs::resize_file(file, 4 + nuls);
+    {
+        std::ofstream tail(file, std::ios::binary | std::ios::app);
+        tail << "\nx0628     after\n";
+    }
+    std::vector<std::string> words{NIVEX_CHECK_BINARY, "NIVEX.OWN"};
+#if !defined(__SANITIZE_ADDRESS__)
+    // Address space for the program and its libraries, far below the file's size.
+    words.insert(words.begin(), "--as=200000000");
+#else
+    words.insert(words.begin(), "--as=unlimited");
+#endif
+    const Outcome outcome = run_tool("/usr/bin/prlimit", words, dir.path());
+    EXPECT_EQ(outcome.out, "NIVEX.OWN:2:1: error: the line is " + std::to_string(nuls) +
+                               " bytes long and does not fit the read buffer with its line feed: "
+                               "the run ends with \"NIV009: Line too long in file\"\n"
+                               "NIVEX.OWN:3:1: error: kind letter \"x\"" +
+                               never_printed + "\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(Check, SaysWhatAFileIsThatIsNoRegularFile) {
+    const TempDir dir;
+    fs::create_directory(dir.path() / "NIVEX.OWN");
+    const Outcome outcome = run_check({"NIVEX.OWN", "/dev/null", "missing"}, dir.path());
+    EXPECT_EQ(outcome.out, "NIVEX.OWN: error: cannot be read: is a directory\n"
+                           "/dev/null: error: cannot be read: is a character device\n"
+                           "missing: error: cannot be read: No such file or directory\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+// A name from the command line is shown escaped as well.
+TEST(Check, FileNamesShownEscaped) {
+    const TempDir dir;
+    dir.write("own\x1b[2J\n.txt", "Own\nx0628     z\n");
+    const Outcome outcome = run_check({"own\x1b[2J\n.txt", "--bogus\x1b"}, dir.path());
+    EXPECT_EQ(outcome.err, "nivex-check: unknown option '--bogus\\x1b'\n"
+                           "Try 'nivex-check --help' for more information.\n");
+    const Outcome checked = run_check({"own\x1b[2J\n.txt"}, dir.path());
+    EXPECT_EQ(checked.out,
+              "own\\x1b[2J\\n.txt:2:1: error: kind letter \"x\"" + never_printed + "\n");
 }
 
 TEST(Check, StatusFollowsTheWorstFileInArgumentOrder) {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 namespace nivex::tools {
@@ -23,6 +25,9 @@ using DateText = std::array<char, 4>;
 // stand for every year.
 constexpr std::array<int, 2> sample_years{2024, 2023};
 constexpr int leap_sample = 2024;
+constexpr int common_sample = 2023;
+// A range across the new year longer than this is more likely two days swapped.
+constexpr int longest_meant_wrap = 31;
 
 constexpr std::size_t kind_column = 1;
 constexpr std::size_t date_column = 2;
@@ -40,6 +45,7 @@ struct FileCheck {
     bool table_full_reported = false;
     std::optional<EventRecord> previous; // the last record line that was not blank
     char head_flag = ' ';                // the flag of the line a continuation goes on from
+    bool lone_cr_reported = false;
 };
 
 struct Place {
@@ -68,6 +74,10 @@ std::string month_name(int month) {
 
 std::string date_name(int month, int day) {
     return month_name(month) + " " + std::to_string(day);
+}
+
+std::string_view as_view(const DateText& text) {
+    return {text.data(), text.size()};
 }
 
 bool all_digits(std::string_view text) {
@@ -107,9 +117,30 @@ std::string date_field_problem(const EventRecord& record) {
     return {};
 }
 
+// "B1224 1990": a year typed one column late, its last digit taken for the flag.
+bool year_one_column_late(const EventRecord& record) {
+    const auto& year = record.year_or_end;
+    return record.kind != 'R' && year[0] == ' ' && is_digit(year[1]) && is_digit(year[2]) &&
+           is_digit(year[3]) && is_digit(record.flag) &&
+           (record.text.empty() || record.text[0] == ' ');
+}
+
+std::string late_year_hint(const EventRecord& record) {
+    const std::string year{record.year_or_end[1], record.year_or_end[2], record.year_or_end[3],
+                           record.flag};
+    return "the year " + quoted(year) +
+           " seems to stand one column late, in columns 7 to 10, so that its last digit is "
+           "taken for the flag; it belongs in columns 6 to 9";
+}
+
 void check_flag(const Place& at, const EventRecord& record) {
     const char flag = record.flag;
     if (flag == ' ' || flag == 'C' || is_weekday_digit(flag)) return;
+    if ((flag == '0' || flag == '8' || flag == '9') && year_one_column_late(record)) {
+        report(at, end_column + 1, Severity::warning,
+               "the line is never shown: " + late_year_hint(record));
+        return;
+    }
     if (flag == '0' || flag == '8' || flag == '9') {
         report(at, flag_column, Severity::warning,
                "flag '" + std::string(1, flag) +
@@ -128,9 +159,13 @@ void check_year(const Place& at, const EventRecord& record) {
     const LineForm form = line_form(record);
     const std::string year = as_text(record.year_or_end);
     if (form == LineForm::none && is_weekday_digit(record.flag)) {
-        report(at, flag_column, Severity::error,
-               "a line with a year and a weekday flag prints nothing, yet it counts as shown "
-               "(put the year into the text or blank columns 6 and 7)");
+        const std::string problem =
+            "a line with a year and a weekday flag prints nothing, yet it counts as shown";
+        if (year_one_column_late(record))
+            report(at, end_column + 1, Severity::error, problem + ": " + late_year_hint(record));
+        else
+            report(at, flag_column, Severity::error,
+                   problem + " (put the year into the text or blank columns 6 and 7)");
         return;
     }
     const std::size_t digits = std::min(year.find_first_not_of(' '), year.size());
@@ -289,6 +324,35 @@ void check_reminder_days(const Place& at, const EventRecord& record) {
     if (record.year_or_end[0] != ' ' && !monthly) note(record.year_or_end, end_column);
 }
 
+// Only a leap year has the day; the run refuses "nivex 0229" in other years.
+void check_leap_day(const Place& at, const EventRecord& record) {
+    if (record.date_field != DateText{'0', '2', '2', '9'}) return;
+    std::string other_years = "the line is not shown in other years";
+    if (record.kind == 'R')
+        other_years = record.year_or_end[0] == ' '
+                          ? "in other years the reminder shows on March 1 instead"
+                          : "in other years its range begins on March 1 instead";
+    report(at, date_column, Severity::warning,
+           "February 29 comes only in leap years: " + other_years +
+               ", and \"nivex 0229\" is refused there");
+}
+
+// A fixed range whose last day comes before its first runs across the new year.
+void check_range_order(const Place& at, const EventRecord& record) {
+    if (record.year_or_end[0] == ' ' || month_of(record.date_field) == 0) return;
+    const int first = day_number(as_view(record.date_field), common_sample);
+    const int last = day_number(as_view(record.year_or_end), common_sample);
+    if (first == 0 || last == 0 || last >= first) return;
+    const int days = day_number("1231", common_sample) - first + 1 + last;
+    if (days <= longest_meant_wrap) return;
+    report(at, end_column, Severity::warning,
+           "the last day comes before the first, so the range runs across the new year: it "
+           "shows from " +
+               date_name(month_of(record.date_field), day_of(record.date_field)) + " to " +
+               date_name(month_of(record.year_or_end), day_of(record.year_or_end)) +
+               " of the next year, " + std::to_string(days) + " days");
+}
+
 void check_dates(const Place& at, const EventRecord& record) {
     const std::string problem = date_field_problem(record);
     if (!problem.empty()) {
@@ -303,10 +367,14 @@ void check_dates(const Place& at, const EventRecord& record) {
         return;
     }
     if (is_digit(record.flag) && !is_weekday_digit(record.flag)) return;
-    if (result.shown_days == 0)
+    if (result.shown_days == 0) {
         report_never_shown(at, record);
-    else if (record.kind == 'R')
-        check_reminder_days(at, record);
+        return;
+    }
+    check_leap_day(at, record);
+    if (record.kind != 'R') return;
+    check_reminder_days(at, record);
+    check_range_order(at, record);
 }
 
 bool check_kind(const Place& at, const EventRecord& record) {
@@ -323,17 +391,33 @@ bool check_kind(const Place& at, const EventRecord& record) {
     return false;
 }
 
+std::string too_long_message(std::size_t length) {
+    return "the line is " + std::to_string(length) +
+           " bytes long and does not fit the read buffer with its line feed: the run ends with "
+           "\"NIV009: " +
+           std::string(error_messages[9]) + "\"";
+}
+
 int check_length(const Place& at, std::string_view line) {
     if (line.size() <= longest_event_line) return 1;
-    report(at, kind_column, Severity::error,
-           "the line is " + std::to_string(line.size()) +
-               " bytes long and does not fit the read buffer with its line feed: the run ends "
-               "with \"NIV009: " +
-               std::string(error_messages[9]) + "\"");
+    report(at, kind_column, Severity::error, too_long_message(line.size()));
     return 0;
 }
 
+// The run ends a line at a line feed only, so a CR without one does not end
+// the line: it and whatever follows up to the next line feed are one line.
+void check_lone_cr(const Place& at, std::string_view line) {
+    const std::size_t cr = line.find('\r');
+    if (at.file.lone_cr_reported || cr == std::string_view::npos || cr + 1 >= line.size()) return;
+    at.file.lone_cr_reported = true;
+    report(at, cr + 1, Severity::error,
+           "a carriage return without a line feed ends a line here, but the run knows only the "
+           "line feed as a line end: it reads on to the next line feed as one line (save the "
+           "file with LF or CR LF line ends)");
+}
+
 void check_record_line(const Place& at, std::string_view line) {
+    check_lone_cr(at, line);
     if (!check_length(at, line) || is_blank_line(line)) return;
     const EventRecord record = read_record(line);
     if (check_kind(at, record)) {
@@ -346,10 +430,73 @@ void check_record_line(const Place& at, std::string_view line) {
         simulate(at, record); // it still takes a place among the day's lines
     }
     at.file.previous = record;
+    at.file.previous->text = {}; // it lies in the read buffer
 }
 
-std::size_t count_line_feeds(std::string_view bytes) {
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+void report_title_line_feed(const Place& at) {
+    report(at, kind_column, Severity::warning,
+           "the file begins with a line feed, so the title runs on to the end of line 2 and "
+           "line 2 is never read");
+}
+
+// A line too long for the read buffer, followed to its end without being held.
+struct LongLine {
+    bool open = false;
+    std::size_t bytes = 0;
+    bool is_title = false;
+    bool leading_line_feed = false;
+};
+
+struct LineWalk {
+    FileCheck file;
+    const ReportDiagnostic& sink;
+    std::size_t line = 1; // the number of the line that begins next
+    bool at_title = true;
+    LongLine long_line;
+};
+
+// Hands on the line's reports, by column.
+void flush(LineWalk& walk) {
+    std::vector<Diagnostic>& found = walk.file.found;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.column < b.column; });
+    for (const Diagnostic& d : found) walk.sink(d);
+    found.clear();
+}
+
+void finish_line(LineWalk& walk, std::size_t line_feeds_inside) {
+    walk.line += 1 + line_feeds_inside;
+    walk.at_title = false;
+    flush(walk);
+}
+
+// `ended`: a line feed follows the line; only the last one of a file may lack it.
+void check_line(LineWalk& walk, std::string_view line, bool ended) {
+    const Place at{walk.line, walk.file};
+    if (!walk.at_title) {
+        check_record_line(at, line);
+        finish_line(walk, 0);
+        return;
+    }
+    check_lone_cr(at, line);
+    check_length(at, line);
+    if (ended && line.starts_with('\n')) report_title_line_feed(at);
+    finish_line(walk, line.starts_with('\n') ? 1 : 0);
+}
+
+void begin_long_line(LineWalk& walk, std::string_view start) {
+    walk.long_line = {true, start.size(), walk.at_title, walk.at_title && start.starts_with('\n')};
+    // The byte after the buffer's last is not known yet.
+    check_lone_cr({walk.line, walk.file}, start.substr(0, start.size() - 1));
+}
+
+void end_long_line(LineWalk& walk, std::size_t last_bytes, bool ended) {
+    const LongLine line = walk.long_line;
+    walk.long_line = {};
+    const Place at{walk.line, walk.file};
+    report(at, kind_column, Severity::error, too_long_message(line.bytes + last_bytes));
+    if (line.is_title && line.leading_line_feed && ended) report_title_line_feed(at);
+    finish_line(walk, line.leading_line_feed ? 1 : 0);
 }
 
 } // namespace
@@ -367,30 +514,62 @@ int month_read_in(std::string_view file_name) {
     return 0;
 }
 
-std::vector<Diagnostic> check_event_file(std::string_view file_name, std::string_view bytes) {
-    FileCheck file;
-    file.month = month_read_in(file_name);
-    // The title ends at the first line feed from the second byte on.
-    const std::size_t title_end = bytes.empty() ? std::string_view::npos : bytes.find('\n', 1);
-    const std::string_view title = bytes.substr(0, title_end);
-    check_length({1, file}, title);
-    if (bytes.starts_with('\n') && title_end != std::string_view::npos)
-        report({1, file}, kind_column, Severity::warning,
-               "the file begins with a line feed, so the title runs on to the end of line 2 "
-               "and line 2 is never read");
-    std::size_t line_number = 1 + count_line_feeds(title);
-    std::size_t at = title_end == std::string_view::npos ? bytes.size() : title_end + 1;
-    while (at < bytes.size()) {
-        const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
-        ++line_number;
-        check_record_line({line_number, file}, bytes.substr(at, end - at));
-        at = end + 1;
+// Lines are taken from the buffer as the run takes them: whole lines up to
+// their line feed, the unfinished last one moved to the buffer's start
+// before the next read.
+void check_event_file(std::string_view file_name, const ReadBytes& read,
+                      const ReportDiagnostic& report) {
+    LineWalk walk{{}, report, 1, true, {}};
+    walk.file.month = month_read_in(file_name);
+    const auto buffer = std::make_unique<char[]>(event_buffer_size);
+    std::size_t kept = 0;
+    for (;;) {
+        const std::size_t filled = kept + read({buffer.get() + kept, event_buffer_size - kept});
+        const bool at_end = filled < event_buffer_size;
+        const std::string_view bytes{buffer.get(), filled};
+        std::size_t at = 0;
+        for (;;) {
+            // The title ends at the first line feed from the file's second byte on.
+            const std::size_t from = at + (walk.at_title && !walk.long_line.open ? 1 : 0);
+            const std::size_t end = bytes.find('\n', from);
+            if (end == std::string_view::npos) break;
+            if (walk.long_line.open)
+                end_long_line(walk, end, true);
+            else
+                check_line(walk, bytes.substr(at, end - at), true);
+            at = end + 1;
+        }
+        if (at_end) {
+            const std::string_view last = bytes.substr(at);
+            if (walk.long_line.open)
+                end_long_line(walk, last.size(), false);
+            else if (!last.empty())
+                check_line(walk, last, false);
+            return;
+        }
+        if (walk.long_line.open) {
+            walk.long_line.bytes += filled;
+        } else if (at == 0) {
+            begin_long_line(walk, bytes);
+        } else {
+            kept = filled - at;
+            std::memmove(buffer.get(), buffer.get() + at, kept);
+            continue;
+        }
+        kept = 0;
     }
-    std::stable_sort(file.found.begin(), file.found.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) {
-                         return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
-    return std::move(file.found);
+}
+
+std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes) {
+    std::vector<Diagnostic> found;
+    const auto read = [&bytes](std::span<char> into) {
+        const std::size_t count = std::min(into.size(), bytes.size());
+        std::copy_n(bytes.begin(), count, into.begin());
+        bytes.remove_prefix(count);
+        return count;
+    };
+    check_event_file(file_name, read, [&found](const Diagnostic& d) { found.push_back(d); });
+    return found;
 }
 
 } // namespace nivex::tools

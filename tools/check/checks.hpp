@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +23,17 @@ struct Diagnostic {
 // NIVEX.OWN.
 int month_read_in(std::string_view file_name);
 
-// Everything in one event file that will misbehave, in line order.
-std::vector<Diagnostic> check_event_file(std::string_view file_name, std::string_view bytes);
+// Fills the span from the file as far as it goes: fewer bytes only at its end.
+using ReadBytes = std::function<std::size_t(std::span<char>)>;
+using ReportDiagnostic = std::function<void(const Diagnostic&)>;
+
+// Reports everything in one event file that will misbehave, in line order
+// and by column within a line. The file is read through one buffer of the
+// run's size, as the run reads it, so memory stays the same for any length.
+void check_event_file(std::string_view file_name, const ReadBytes& read,
+                      const ReportDiagnostic& report);
+
+// The same for a file's bytes in memory.
+std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes);
 
 } // namespace nivex::tools

@@ -2,9 +2,12 @@
 #include "platform/whole_files.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
+#include "tools/common/escape.hpp"
 
 #include <cstdio>
+#include <exception>
 #include <getopt.h>
+#include <new>
 #include <string>
 
 namespace nivex::tools {
@@ -33,7 +36,7 @@ constexpr option long_options[] = {
 };
 
 int usage_error(const std::string& problem) {
-    std::fprintf(stderr, "nivex-check: %s\n", problem.c_str());
+    std::fprintf(stderr, "nivex-check: %s\n", escaped(problem).c_str());
     std::fputs("Try 'nivex-check --help' for more information.\n", stderr);
     return 2;
 }
@@ -42,19 +45,26 @@ const char* severity_word(Severity severity) {
     return severity == Severity::error ? "error" : "warning";
 }
 
+void print_line(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 // 1 when the file has an error or cannot be read.
 int check_one(const std::string& path) {
-    std::string bytes, why;
-    if (!platform::read_whole_file(path, bytes, why)) {
-        std::printf("%s: error: cannot be read: %s\n", path.c_str(), why.c_str());
+    const std::string shown_path = escaped(path);
+    platform::FileHandle file;
+    std::string why;
+    if (!platform::open_regular_file(path, file, why)) {
+        print_line(shown_path + ": error: cannot be read: " + why + "\n");
         return 1;
     }
     int errors = 0;
-    for (const Diagnostic& d : check_event_file(path, bytes)) {
-        std::printf("%s:%zu:%zu: %s: %s\n", path.c_str(), d.line, d.column,
-                    severity_word(d.severity), d.message.c_str());
+    const auto read = [&file](std::span<char> into) { return platform::read_bytes(file, into); };
+    check_event_file(path, read, [&](const Diagnostic& d) {
+        print_line(shown_path + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) +
+                   ": " + severity_word(d.severity) + ": " + escaped(d.message) + "\n");
         errors += d.severity == Severity::error;
-    }
+    });
     return errors > 0;
 }
 
@@ -85,5 +95,12 @@ int check_main(int argc, char** argv) {
 } // namespace nivex::tools
 
 int main(int argc, char** argv) {
-    return nivex::tools::check_main(argc, argv);
+    try {
+        return nivex::tools::check_main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("nivex-check: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nivex-check: %s\n", e.what());
+    }
+    return 1;
 }
