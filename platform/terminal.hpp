@@ -13,7 +13,8 @@ void write_stdout(std::string_view bytes);
 void write_stdout_buffered(std::string_view bytes);
 
 // One key from standard input, without echo when it is a terminal. Returns at
-// once at end of input. Ctrl-C ends the program with the terminal restored.
+// once at end of input. A signal that ends or stops the program puts the
+// terminal back first; when the program goes on, the wait takes keys again.
 void read_key();
 
 // Home the cursor and erase the controlling terminal's screen; nothing without one.

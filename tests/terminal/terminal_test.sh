@@ -2,7 +2,7 @@
 # The program in a real terminal: a private tmux server with one 80x25 pane,
 # keys typed with send-keys, the screen read with capture-pane, and the
 # terminal modes read with stty from outside while the program waits.
-# Usage: terminal_test.sh CASE NIVEX_BINARY
+# Usage: terminal_test.sh CASE NIVEX_BINARY [SIGNAL or SHELL]
 set -euo pipefail
 
 case_name=$1
@@ -224,6 +224,115 @@ program_pid() {
     fail "no program under the pane shell"
 }
 
+# An interactive shell with job control in the pane, started in the data
+# directory with the prompt "sh> "; $program names the program there.
+start_shell() {
+    local -a shell
+    case $1 in
+    dash) shell=(dash -i) ;;
+    bash) shell=(bash --noprofile --norc -i) ;;
+    esac
+    command -v "${shell[0]}" >/dev/null || { echo "${shell[0]} is not installed" >&2; exit 77; }
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" PS1='sh> ' LANG=C TZ=UTC \
+        HISTFILE=/dev/null program="$nivex" work="$work" \
+        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x 80 -y 25 -c "$work/data" \
+        "${shell[@]}"
+    tm set-option -g status off
+    eventually shows 'sh>' || fail "no shell prompt"
+}
+
+# A line typed at the shell's prompt and entered.
+type_line() {
+    tm send-keys -t nivex -l "$1"
+    tm send-keys -t nivex Enter
+}
+
+prompts() { screen | grep -c '^sh>'; }
+prompt_count_is() { [ "$(prompts)" -ge "$1" ]; }
+
+# The scheduler state of a process (R, S, T, Z...), empty once it is reaped.
+state_of() {
+    local line
+    { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 0
+    line=${line##*) }
+    echo "${line%% *}"
+}
+is_stopped() { [ "$(state_of "$1")" = T ]; }
+is_waiting() { [ "$(state_of "$1")" = S ]; }
+has_ended() { local state; state=$(state_of "$1"); [ -z "$state" ] || [ "$state" = Z ]; }
+
+# Starts WAIT from the shell and stops it with Ctrl-Z at the key wait; dash
+# leaves the terminal as the program left it, so there the modes must be back.
+start_and_stop_with_ctrl_z() {
+    local shell=$1
+    write_months_with_title_only
+    start_shell "$shell"
+    type_line '$program WAIT'
+    eventually shows 'Press SPACE to continue...' || fail "no WAIT prompt"
+    eventually key_wait_mode || fail "not waiting for a key"
+    pid=$(program_pid)
+    tm send-keys -t nivex C-z
+    eventually is_stopped "$pid" || fail "Ctrl-Z did not stop the program"
+    eventually prompt_count_is 2 || fail "the shell did not prompt after Ctrl-Z"
+    if [ "$shell" = dash ]; then
+        eventually line_mode || fail "the shell's prompt was left without echo and line mode"
+    fi
+}
+
+# Ctrl-Z, then fg: the wait takes one key without echo or Enter again.
+ctrl_z_then_fg() {
+    local shell=$1 pid
+    start_and_stop_with_ctrl_z "$shell"
+    type_line 'fg'
+    eventually is_waiting "$pid" || fail "fg did not resume the program"
+    eventually key_wait_mode || fail "the key wait's mode was not set again after fg"
+    tm send-keys -t nivex -l 'x'
+    eventually has_ended "$pid" || fail "one key did not end the wait after fg"
+    type_line 'echo "status=$?" >"$work/status"'
+    expect_status 0
+    if screen | grep -q 'continue\.\.\.x'; then fail "the key was echoed after fg"; fi
+    if [ "$shell" = dash ]; then
+        eventually line_mode || fail "echo and line mode were not restored"
+    fi
+}
+
+# kill %1 for the job: a stopped process takes no signal but SIGKILL until it
+# is continued, which bash's kill does and dash's does not, so for dash the
+# job is continued by hand. The shell then reports death by SIGTERM.
+kill_job() {
+    local shell=$1 pid=$2
+    if [ "$shell" = dash ]; then type_line 'kill %1; kill -CONT %1'; else type_line 'kill %1'; fi
+    eventually has_ended "$pid" || fail "kill %1 did not end the program"
+    type_line ':'
+    eventually shows 'Terminated' || fail "the shell did not report the program ended by SIGTERM"
+    if [ "$shell" = dash ]; then
+        eventually line_mode || fail "echo and line mode are not on at the shell's prompt"
+    fi
+}
+
+# kill %1 on the job stopped at its key wait ends it.
+kill_stopped_job() {
+    local shell=$1 pid
+    start_and_stop_with_ctrl_z "$shell"
+    kill_job "$shell" "$pid"
+}
+
+# WAIT started in the background stops for terminal input without touching
+# the terminal, and kill %1 then ends it.
+background_wait_killed() {
+    local shell=$1 pid
+    write_months_with_title_only
+    start_shell "$shell"
+    type_line '$program WAIT >/dev/null &'
+    eventually prompt_count_is 2 || fail "the shell did not prompt after starting the job"
+    pid=$(program_pid)
+    eventually is_stopped "$pid" || fail "the background program was not stopped for input"
+    if [ "$shell" = dash ]; then
+        line_mode || fail "the program in the background changed the terminal's modes"
+    fi
+    kill_job "$shell" "$pid"
+}
+
 case $case_name in
 WaitTakesOneKeyWithoutEcho) wait_takes_one_key_without_echo ;;
 ReportPausesEachScreenful) report_pauses_each_screenful ;;
@@ -231,6 +340,10 @@ ClearBlanksScreenNotOutput) clear_blanks_the_screen_only 0 NOPAUSE CLEAR ;;
 ClearHelpBlanksScreenNotOutput) clear_blanks_the_screen_only 1 CLEAR HELP ;;
 CtrlCAtKeyWaitRestoresEcho) stop_at_key_wait_restores_echo ctrl-c 130 ;;
 TermAtKeyWaitRestoresEcho) stop_at_key_wait_restores_echo TERM 143 ;;
+SignalAtKeyWaitRestoresEcho) stop_at_key_wait_restores_echo "$3" $((128 + $(kill -l "$3"))) ;;
+CtrlZThenFgTakesOneKey) ctrl_z_then_fg "$3" ;;
+KillStoppedJobEndsIt) kill_stopped_job "$3" ;;
+BackgroundWaitKilled) background_wait_killed "$3" ;;
 *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 echo "PASS [$case_name]"
