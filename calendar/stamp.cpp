@@ -26,17 +26,24 @@ platform::LocalTime from_words(std::uint16_t date, std::uint16_t time) {
             (time >> 11) & 0x1F, (time >> 5) & 0x3F, (time & 0x1F) * 2};
 }
 
+// The years the date word can hold; any other is never today, and is never
+// stamped, since the word would put it in another century.
+bool word_holds(int year) {
+    return year >= 1980 && year <= 1980 + 0x7F;
+}
+
 } // namespace
 
 int check_and_stamp_once() {
     std::int16_t month, day, year, unused_weekday, hour, minute;
     read_date(month, day, year, unused_weekday);
     read_clock(hour, minute);
-    const platform::FileHandle program = platform::open_read_only("NIVEX.EXE");
+    if (!word_holds(year)) return 0;
+    const platform::FileHandle program = platform::open_own_file("NIVEX.EXE");
     if (!program) return 0;
     int already_today = 0;
     platform::LocalTime stamped;
-    if (platform::read_modification_time(program, stamped)) {
+    if (platform::read_modification_time(program, stamped) && word_holds(stamped.year)) {
         const std::uint16_t stamp_date = date_word(stamped.year, stamped.month, stamped.day);
         const platform::LocalTime stamp = from_words(stamp_date, 0);
         already_today = stamp.year == year && stamp.month == month && stamp.day == day;

@@ -75,6 +75,16 @@ FileHandle open_read_only(std::string_view dos_path) {
     return file;
 }
 
+FileHandle open_own_file(std::string_view dos_path) {
+    FileHandle file{
+        ::open(host_path(dos_path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW)};
+    struct stat info;
+    if (file &&
+        (::fstat(file.fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()))
+        return FileHandle{};
+    return file;
+}
+
 std::size_t read_bytes(const FileHandle& file, std::span<char> into) {
     std::size_t filled = 0;
     while (filled < into.size()) {

@@ -27,6 +27,10 @@ bool file_exists(std::string_view dos_path);
 // Not open when the path cannot be opened or is no regular file (a directory, say).
 FileHandle open_read_only(std::string_view dos_path);
 
+// The same for a file whose stamp the program may change: only a regular file
+// of the running user, and never one reached through a link of that name.
+FileHandle open_own_file(std::string_view dos_path);
+
 // Fills `into` as far as the file allows; fewer bytes only at its end. A read
 // error counts as the end.
 std::size_t read_bytes(const FileHandle& file, std::span<char> into);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace nivex::testing {
@@ -37,9 +38,23 @@ class Once : public ::testing::Test {
     Outcome run(std::vector<std::string> words, const char* at = "2024-02-29 13:47:33") {
         return run_nivex({at, std::move(words), dir.path(), {}, ""});
     }
+    // Two ONCE runs at `at` both report in full, and `file` keeps its time.
+    void expect_no_stamp(const std::filesystem::path& file, const char* at,
+                         const std::string& expected) {
+        const time_t before = mtime_of(file);
+        for (int i = 0; i < 2; ++i) {
+            const Outcome outcome = run({"ONCE"}, at);
+            EXPECT_EQ(outcome.out, expected) << "run " << i + 1 << " at " << at;
+            EXPECT_EQ(outcome.status, 0);
+        }
+        EXPECT_EQ(mtime_of(file), before) << at;
+    }
     TempDir dir;
     std::filesystem::path program;
 };
+
+const std::string leap_day_report =
+    greeting("afternoon", "1:47pm", "Thursday  February 29, 2024") + nothing;
 
 TEST_F(Once, FirstRunReportsAndStampsTheMinute) {
     const Outcome first = run({"ONCE"});
@@ -90,6 +105,39 @@ TEST_F(Once, BadDateWordLeavesTheStampAlone) {
     const time_t before = mtime_of(program);
     EXPECT_EQ(run({"0230", "ONCE"}).status, 1);
     EXPECT_EQ(mtime_of(program), before);
+}
+
+TEST_F(Once, LinkInThePlaceOfTheProgramIsNoStamp) {
+    const std::filesystem::path target = dir.write("elsewhere", "");
+    set_mtime(target, leap_day_1347 - one_day);
+    std::filesystem::remove(program);
+    std::filesystem::create_symlink(target, program);
+    expect_no_stamp(target, "2024-02-29 13:47:33", leap_day_report);
+}
+
+TEST_F(Once, AnotherUsersProgramFileIsNoStamp) {
+    if (::chown(program.c_str(), 12345, 12345) != 0)
+        GTEST_SKIP() << "giving the file to another user needs root";
+    expect_no_stamp(program, "2024-02-29 13:47:33", leap_day_report);
+}
+
+TEST_F(Once, StampOfAYearTheDateWordCannotHoldIsNeverToday) {
+    set_mtime(program, 5837313600); // 2154-12-23 12:00
+    const Outcome outcome = run({"ONCE"}, "2026-12-23 10:00:00");
+    EXPECT_EQ(outcome.out,
+              greeting("morning", "10:00am", "Wednesday  December 23, 2026") + nothing);
+    EXPECT_EQ(mtime_of(program), 1798020000); // 2026-12-23 10:00
+}
+
+// Before 1980 or after 2107 the date word would name another century.
+TEST_F(Once, ClockOutsideTheDateWordsYearsWritesNoStamp) {
+    const struct {
+        const char* at;
+        const char* date;
+    } cases[] = {{"1979-12-23 10:00:00", "Sunday  December 23, 1979"},
+                 {"2108-12-23 10:00:00", "Sunday  December 23, 2108"}};
+    for (const auto& c : cases)
+        expect_no_stamp(program, c.at, greeting("morning", "10:00am", c.date) + nothing);
 }
 
 TEST(OnceElsewhere, DirectoryWithoutTheProgramNeverStops) {
