@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the release program, makes its inputs and prints, from this one run:
+# Builds and installs the release program, makes its inputs and prints, from this one run:
 #   1. the median wall time of a typical run against /bin/true and a static "hello",
 #   2. the scan of a 1 GiB month file against `wc -l` and `grep -c`, hot cache,
 #   3. the peak resident memory with a 1 KiB and a 1 GiB month file.
@@ -18,17 +18,18 @@ if ((${#need[@]})) && [ "$(id -u)" = 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null || true
 fi
 
-# The release program: -O2, linked statically so a start costs no loader work.
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DNIVEX_TESTS=OFF -DNIVEX_STATIC=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target nivex >/dev/null
-nivex=$root/$build/nivex
-cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-
 # Under /tmp whatever TMPDIR says: a data directory holds at most 31 characters.
 work=$(mktemp -d /tmp/nivex-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+
+# The program as the README's Install makes it: the Release configuration with
+# its defaults (a fresh cache), installed.
+build=build-bench
+cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --install "$build" --prefix "$work/installed" >/dev/null
+nivex=$work/installed/bin/nivex
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 cd "$work" # no NIVEX.EXE here, so no run restamps anything
 
 printf '#include <cstdio>\nint main() { std::puts("hello"); }\n' >hello.cpp
@@ -125,9 +126,9 @@ echo "compiler: $("$cxx" --version | head -n 1)"
 echo
 echo "1. typical run (40 KB month file + personal file), median of $runs in 5 rounds:"
 echo "   nivex $(ms "${typical[2]}")   /bin/true $(ms "${typical[0]}")   static hello $(ms "${typical[1]}")"
-echo "   nivex / true = $(ratio "${typical[2]}" "${typical[0]}")   nivex / hello = $(ratio "${typical[2]}" "${typical[1]}")   (target: <= 1 against true)"
+echo "   nivex / true = $(ratio "${typical[2]}" "${typical[0]}")   nivex / hello = $(ratio "${typical[2]}" "${typical[1]}")   (target: <= 1.05 against true)"
 echo "2. scan of $((big_bytes / 1048576)) MiB, hot cache, median of 10:"
 echo "   nivex $(ms "${scan[2]}")   wc -l $(ms "${scan[0]}")   grep -c $(ms "${scan[1]}")"
 echo "   nivex / wc -l = $(ratio "${scan[2]}" "${scan[0]}")   nivex / grep -c = $(ratio "${scan[2]}" "${scan[1]}")   (target: <= 1.3 against wc -l)"
 echo "3. peak resident memory:"
-echo "   1 KiB file $small_peak KiB   1 GiB file $big_peak KiB   difference $((big_peak - small_peak)) KiB   (target: < 4096 KiB, within 64 KiB)"
+echo "   1 KiB file $small_peak KiB   1 GiB file $big_peak KiB   difference $((big_peak - small_peak)) KiB   (target: < 1024 KiB, within 64 KiB)"

@@ -11,6 +11,8 @@ command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
+# The Debian package's test records library dependencies with dpkg-shlibdeps.
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 # Debian's calendar files feed the importer's real-world test, which is
 # skipped without them; only root installs them unasked.
 if [ ! -d /usr/share/calendar ] && [ "$(id -u)" = 0 ]; then missing+=(calendar); fi

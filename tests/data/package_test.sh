@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package, lists it, unpacks it into a temporary directory
+# and runs the programs from there.
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR
+set -euo pipefail
+cpack=$1 build=$2 source=$3
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v dpkg-deb >/dev/null || { echo "dpkg-deb is not installed" >&2; exit 77; }
+command -v dpkg-shlibdeps >/dev/null || { echo "dpkg-dev is not installed" >&2; exit 77; }
+
+# Short on purpose: the unpacked data directory is named with DIR.
+work=$(mktemp -d /tmp/nvXXXX)
+trap 'rm -rf "$work"' EXIT
+
+"$cpack" -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+package=$(find "$work/out" -maxdepth 1 -name 'nivex_*.deb')
+[ -n "$package" ] || fail "no package: $(cat "$work/cpack.log")"
+
+dpkg-deb -c "$package" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sort >"$work/contents"
+want=(/usr/bin/nivex /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
+    /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1
+    /usr/share/man/man1/nivex-check.1 /usr/share/man/man1/nivex-import.1
+    /usr/share/man/man1/nivex-setup.1)
+for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
+    want+=("/usr/share/nivex/NIVEX.$month")
+done
+for file in "${want[@]}"; do
+    grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
+done
+grep -v '^/usr\(/\|$\)' "$work/contents" | grep . && fail "the package has files outside /usr"
+dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "no library dependencies recorded"
+
+root=$work/r
+dpkg-deb -x "$package" "$root"
+cmp -s "$source/data/NIVEX.DEC" "$root/usr/share/nivex/NIVEX.DEC" || fail "NIVEX.DEC differs"
+
+cd "$work"
+status=0
+"$root/usr/bin/nivex" HELP >help.out </dev/null || status=$?
+[ "$status" = 1 ] && grep -q '^NIVEX/PC' help.out || fail "the help screen: $(cat help.out)"
+"$root/usr/bin/nivex" NOPAUSE DIR "$root/usr/share/nivex" 1224 >december.out </dev/null ||
+    fail "the run failed: $(cat december.out)"
+grep -q "December 24, $(date +%Y)"$'\r$' december.out && grep -q $'^Happy Birthday to...\r$' december.out ||
+    fail "unexpected report: $(cat december.out)"
+"$root/usr/bin/nivex-check" "$root"/usr/share/nivex/NIVEX.* >check.out || fail "$(cat check.out)"
+
+# nivex-setup from the unpacked tree links its month files.
+mkdir home
+HOME=$work/home SHELL=/bin/sh "$root/usr/bin/nivex-setup" >setup.out || fail "$(cat setup.out)"
+[ "$(readlink home/.local/share/nivex/NIVEX.DEC)" = "$root/usr/share/nivex/NIVEX.DEC" ] ||
+    fail "setup did not link the month files: $(cat setup.out)"
+echo "$(basename "$package"): $(wc -l <"$work/contents") entries, ran from $root"
