@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 missing=()
-command -v faketime >/dev/null || missing+=(faketime)
+# The tests preload the library itself, not the faketime wrapper.
+dpkg -s libfaketime >/dev/null 2>&1 || missing+=(libfaketime)
 command -v tmux >/dev/null || missing+=(tmux)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)
@@ -17,6 +18,11 @@ command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 # skipped without them; only root installs them unasked.
 if [ ! -d /usr/share/calendar ] && [ "$(id -u)" = 0 ]; then missing+=(calendar); fi
 scripts/install-packages.sh "The tests" "${missing[@]}"
+
+# Before any build, in seconds: includes only down the layers, and every C++
+# file as clang-format writes it.
+scripts/check-layers.sh
+scripts/check-format.sh
 
 # Build directories of its own: build/ belongs to the README's Quick start
 # and Install, whose cache must not inherit these options.
