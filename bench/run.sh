@@ -13,10 +13,7 @@ runs=${1:-300}
 need=()
 command -v hyperfine >/dev/null || need+=(hyperfine)
 [ -x /usr/bin/time ] || need+=(time)
-if ((${#need[@]})) && [ "$(id -u)" = 0 ]; then
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null || true
-fi
+scripts/install-packages.sh "The benchmark" "${need[@]}"
 
 # Under /tmp whatever TMPDIR says: a data directory holds at most 31 characters.
 work=$(mktemp -d /tmp/nivex-bench-XXXXXX)

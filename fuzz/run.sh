@@ -46,6 +46,7 @@ passed=0
 failed=0
 for i in "${!targets[@]}"; do
     target=${targets[$i]}
+    log=build-fuzz/logs/$target.log
     if wait "${pids[$i]}"; then
         passed=$((passed + 1))
         result=ok
@@ -53,7 +54,6 @@ for i in "${!targets[@]}"; do
         failed=$((failed + 1))
         result="FINDING (see $log)"
     fi
-    log=build-fuzz/logs/$target.log
     runs=$(grep -o 'number_of_executed_units: [0-9]*' "$log" | awk '{n += $2} END {print n + 0}')
     # A forking run reports its total only in its progress lines.
     ((runs > 0)) || runs=$(grep -oE '^#[0-9]+' "$log" | tail -n 1 | tr -d '#')
