@@ -100,6 +100,19 @@ TEST(MatchRules, ShortLinesBorrowNoColumns) {
     EXPECT_EQ(matches_on(june_28, short_lines + "S0628 x"), Lines{"S0628 x"});
 }
 
+// A line of today that ends before its flag: read past its end, column 9
+// would be a Saturday digit of the line after it, and the line dropped on
+// this Sunday.
+TEST(MatchRules, ShortLineBorrowsNoFlag) {
+    for (const std::string line : {"S0628", "S0628\r", "S0628  ", "S0628   "}) {
+        const std::string next = std::string(8 - line.size(), '7') + "7     after";
+        EXPECT_EQ(matches_on(june_28, line + "\n" + next + "\n"), Lines{line}) << line;
+        EXPECT_EQ(matches_on(june_28, filler(60) + line + "\n" + next + "\n" + filler(60)),
+                  Lines{line})
+            << line << " among other lines";
+    }
+}
+
 TEST(MatchTableDeathTest, HundredFirstMatchIsErrorThree) {
     std::string hundred;
     for (int i = 0; i < 100; ++i) hundred += "S0628     line\n";
