@@ -1,10 +1,15 @@
 #include "platform/whole_files.hpp"
 
+#include "platform/ascii.hpp"
 #include "platform/descriptor.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -77,6 +82,11 @@ int is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+int names_a_file(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 int is_directory(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -99,24 +109,214 @@ std::vector<std::string> directory_names(const std::string& dir) {
     return names;
 }
 
-int replace_file(const std::string& path, std::string_view bytes, std::string& why) {
-    std::string temporary = path + ".new-XXXXXX";
-    const FileHandle file{::mkstemp(temporary.data())};
-    if (file.fd() < 0) {
-        why = std::strerror(errno);
-        return 0;
-    }
+namespace {
+
+// The signals whose default action ends the process.
+constexpr std::array<int, 12> ending_signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,
+                                             SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE,
+                                             SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+
+int signal_holds = 0;
+sigset_t mask_before_hold;
+
+void hold_signals() {
+    if (signal_holds++ > 0) return;
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : ending_signals) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &mask_before_hold);
+}
+
+// A signal that came meanwhile is delivered here.
+void release_signals() {
+    if (--signal_holds == 0) ::sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
+}
+
+struct SignalsHeld {
+    SignalsHeld() { hold_signals(); }
+    ~SignalsHeld() { release_signals(); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+std::string descriptor_path(const FileHandle& file) {
+    return "/proc/self/fd/" + std::to_string(file.fd());
+}
+
+// A file without a name in `dir`, or not open where the file system has none.
+FileHandle unnamed_file(const std::string& dir) {
+    // Naming it later goes through /proc.
+    if (::access("/proc/self/fd", X_OK) != 0) return {};
+    return FileHandle{::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
+}
+
+int temporary_file(PendingFile& pending) {
+    hold_signals();
+    pending.holds_signals = true;
+    std::string name = pending.path + ".new-XXXXXX";
+    pending.file = FileHandle{::mkstemp(name.data())};
+    if (!pending.file) return 0;
+    pending.temporary = name;
     // mkstemp makes the file private; give it the mode a new file would have.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const int written = write_all(file.fd(), bytes) && ::fchmod(file.fd(), 0666 & ~mask) == 0;
-    const int saved = errno;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        why = std::strerror(written ? errno : saved);
-        ::unlink(temporary.c_str());
+    return ::fchmod(pending.file.fd(), 0666 & ~mask) == 0;
+}
+
+// Links a file that has no name yet, or renames its temporary name, to
+// `path`, failing with EEXIST when something has that name.
+int link_new(PendingFile& f) {
+    if (f.temporary.empty())
+        return ::linkat(AT_FDCWD, descriptor_path(f.file).c_str(), AT_FDCWD, f.path.c_str(),
+                        AT_SYMLINK_FOLLOW) == 0;
+    if (::renameat2(AT_FDCWD, f.temporary.c_str(), AT_FDCWD, f.path.c_str(), RENAME_NOREPLACE) ==
+        0) {
+        f.temporary.clear();
+        return 1;
+    }
+    // Without renaming that refuses to replace, a link refuses as well.
+    if (errno != EINVAL && errno != ENOSYS) return 0;
+    if (::link(f.temporary.c_str(), f.path.c_str()) != 0) return 0;
+    ::unlink(f.temporary.c_str());
+    f.temporary.clear();
+    return 1;
+}
+
+int link_over(PendingFile& f) {
+    struct stat old;
+    if (::stat(f.path.c_str(), &old) == 0 && ::fchmod(f.file.fd(), old.st_mode & 07777) != 0)
+        return 0;
+    if (f.temporary.empty()) {
+        // A name of its own first, for the rename over the old file.
+        for (int attempt = 0; f.temporary.empty(); ++attempt) {
+            const std::string name =
+                f.path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+            if (::linkat(AT_FDCWD, descriptor_path(f.file).c_str(), AT_FDCWD, name.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                f.temporary = name;
+            else if (errno != EEXIST)
+                return 0;
+        }
+    }
+    if (::rename(f.temporary.c_str(), f.path.c_str()) != 0) return 0;
+    f.temporary.clear();
+    return 1;
+}
+
+} // namespace
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : path(std::move(other.path)), existing(other.existing), file(std::move(other.file)),
+      temporary(std::move(other.temporary)), holds_signals(other.holds_signals) {
+    other.temporary.clear();
+    other.holds_signals = false;
+}
+
+PendingFile::~PendingFile() {
+    if (!temporary.empty()) ::unlink(temporary.c_str());
+    if (holds_signals) release_signals();
+}
+
+int prepare_file(const std::string& path, std::string_view bytes, Existing existing,
+                 PendingFile& pending, std::string& why) {
+    pending.path = path;
+    pending.existing = existing;
+    pending.file = unnamed_file(directory_of(path));
+    const int ready = pending.file ? 1 : temporary_file(pending);
+    if (!ready || !write_all(pending.file.fd(), bytes) || ::fsync(pending.file.fd()) != 0) {
+        why = std::strerror(errno);
         return 0;
     }
     return 1;
+}
+
+int name_files(std::span<PendingFile> files, std::string& why, std::size_t& failed) {
+    const SignalsHeld held;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        PendingFile& f = files[i];
+        if (f.existing == Existing::keep ? link_new(f) : link_over(f)) continue;
+        why = std::strerror(errno);
+        failed = i;
+        for (std::size_t j = 0; j < i; ++j)
+            if (files[j].existing == Existing::keep) ::unlink(files[j].path.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int write_file_at_once(const std::string& path, std::string_view bytes, Existing existing,
+                       std::string& why) {
+    PendingFile pending;
+    std::size_t failed = 0;
+    return prepare_file(path, bytes, existing, pending, why) &&
+           name_files({&pending, 1}, why, failed);
+}
+
+namespace {
+
+int is_case_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// 1 when `dir` holds the name, 0 when not, -1 when that cannot be told.
+int holds_name(const FileHandle& dir, const std::string& name) {
+    struct stat info;
+    if (::fstatat(dir.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return 1;
+    return errno == ENOENT ? 0 : -1;
+}
+
+// Every spelling is looked up up to this many letters (256 names for
+// NIVEX.JAN); a longer name is looked for in the directory's listing.
+constexpr std::size_t most_letters_spelled = 12;
+
+int find_in_listing(const std::string& dir, std::string_view name, std::string& found,
+                    std::string& why) {
+    const std::unique_ptr<DIR, DirCloser> listing{::opendir(dir.c_str())};
+    if (!listing) {
+        why = "cannot be listed: " + std::string(std::strerror(errno));
+        return -1;
+    }
+    found.clear();
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view candidate = entry->d_name;
+        if (same_folded(candidate, name) && (found.empty() || candidate < found)) found = candidate;
+    }
+    if (errno != 0) {
+        why = "cannot be listed: " + std::string(std::strerror(errno));
+        return -1;
+    }
+    return found.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int find_case_variant(const std::string& dir, std::string_view name, std::string& found,
+                      std::string& why) {
+    const FileHandle directory{::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (!directory) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (is_case_letter(name[i])) letters.push_back(i);
+    if (letters.size() > most_letters_spelled) return find_in_listing(dir, name, found, why);
+    found.clear();
+    std::string spelling(name);
+    for (std::uint32_t cases = 0; cases < (std::uint32_t{1} << letters.size()); ++cases) {
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            spelling[letters[i]] =
+                cases >> i & 1 ? lower(name[letters[i]]) : upper(name[letters[i]]);
+        const int held = holds_name(directory, spelling);
+        if (held < 0) {
+            why = spelling + ": " + std::strerror(errno);
+            return -1;
+        }
+        if (held && (spelling == name || found.empty() || (found != name && spelling < found)))
+            found = spelling;
+    }
+    return found.empty() ? 0 : 1;
 }
 
 std::string directory_of(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "platform/files.hpp"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
 int open_regular_file(const std::string& path, FileHandle& file, std::string& why);
 
 int is_regular_file(const std::string& path); // 1 when it names one
+int names_a_file(const std::string& path);    // of any kind
 int is_directory(const std::string& path);
 
 // The path with links and dot components resolved, or the path itself.
@@ -31,10 +33,57 @@ std::string canonical_path(const std::string& path);
 // The names in a directory, "." and ".." left out; empty when it cannot be read.
 std::vector<std::string> directory_names(const std::string& dir);
 
-// Writes `bytes` to a new file beside `path` and renames it over `path`, so
-// the file holds either its old or its new contents; 1 when done, else 0
-// with the reason in `why`.
-int replace_file(const std::string& path, std::string_view bytes, std::string& why);
+// What becomes of a file that already has the name a new one is to take.
+enum class Existing { keep, replace };
+
+// A file written in full before it takes its name, so that no one ever sees
+// it half written and a signal leaves nothing behind: until then it has no
+// name at all where the file system allows (O_TMPFILE); elsewhere it has a
+// temporary one beside its own, and the signals that end a process are held
+// off until it is named or removed.
+class PendingFile {
+  public:
+    PendingFile() = default;
+    PendingFile(PendingFile&& other) noexcept;
+    PendingFile& operator=(PendingFile&&) = delete;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile();
+
+    std::string path;
+    Existing existing = Existing::keep;
+    FileHandle file;
+    std::string temporary; // the temporary name, when it has one
+    bool holds_signals = false;
+};
+
+// Writes `bytes` to a file that is to become `path`; 1 when done, else 0
+// with the reason in `why`, and nothing is left behind.
+int prepare_file(const std::string& path, std::string_view bytes, Existing existing,
+                 PendingFile& pending, std::string& why);
+
+// Gives every prepared file its name, with the signals that end a process
+// held off meanwhile. A file to keep is never replaced, even one that
+// appeared after it was looked for; a replaced file's mode carries over. 1
+// when all are named; else 0 with the reason in `why` and the file's index in
+// `failed`, and the files this call created are removed again.
+int name_files(std::span<PendingFile> files, std::string& why, std::size_t& failed);
+
+// prepare_file and name_files for one file.
+int write_file_at_once(const std::string& path, std::string_view bytes, Existing existing,
+                       std::string& why);
+
+inline int replace_file(const std::string& path, std::string_view bytes, std::string& why) {
+    return write_file_at_once(path, bytes, Existing::replace, why);
+}
+
+// Whether `dir` holds `name` in a spelling that the program would open: the
+// name itself, else the first in byte order of those that differ from it in
+// case only. Each spelling is looked up by its own name, so a directory that
+// may be searched but not listed is answered right. 1 with the name found in
+// `found`, 0 when there is none, -1 when it cannot be told (reason in `why`).
+int find_case_variant(const std::string& dir, std::string_view name, std::string& found,
+                      std::string& why);
 
 // The directory part of a path ("." when it has none).
 std::string directory_of(const std::string& path);

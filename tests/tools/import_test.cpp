@@ -128,26 +128,27 @@ TEST(Import, MovingDatesAndOtherLinesAreSkippedAndCounted) {
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(month_file(dir.path(), 12), title(12) + "S1231     The one entry kept\r\n");
     EXPECT_EQ(month_file(dir.path(), 3), title(3));
+    // The tab between date and text is shown, as every control byte is.
     const Outcome verbose = run_import({"--force", "-v", "skips.cal"}, dir.path());
     EXPECT_EQ(verbose.err,
-              "skips.cal:1: skipped: continuation without an entry: \tA continuation with no "
+              "skips.cal:1: skipped: continuation without an entry: \\tA continuation with no "
               "entry before it\n"
               "skips.cal:2: skipped: setting line (LANG= and the like): LANG=C\n"
               "skips.cal:3: skipped: setting line (LANG= and the like): Easter=Ostern\n"
-              "skips.cal:4: skipped: date relative to Easter: Easter\tEaster Sunday\n"
-              "skips.cal:6: skipped: date relative to Easter: Easter-2\tGood Friday\n"
-              "skips.cal:7: skipped: date relative to Easter: Ostern+1\tEaster Monday by another "
+              "skips.cal:4: skipped: date relative to Easter: Easter\\tEaster Sunday\n"
+              "skips.cal:6: skipped: date relative to Easter: Easter-2\\tGood Friday\n"
+              "skips.cal:7: skipped: date relative to Easter: Ostern+1\\tEaster Monday by another "
               "name\n"
-              "skips.cal:8: skipped: date relative to Easter: Paskha\tOrthodox Easter\n"
-              "skips.cal:9: skipped: weekday-relative date: May Sun+2\tSecond Sunday in May\n"
-              "skips.cal:10: skipped: weekday-relative date: 04/SunLast\tLast Sunday in April\n"
-              "skips.cal:11: skipped: weekday-relative date: 10/LastSun\tLast Sunday in October\n"
-              "skips.cal:12: skipped: weekday-relative date: Thursday\tEvery Thursday\n"
-              "skips.cal:13: skipped: every month: * 15\tThe 15th of every month\n"
-              "skips.cal:14: skipped: every month: 15 *\tThe 15th again\n"
-              "skips.cal:15: skipped: date marked as moving (*): 03/20*\tAn equinox\n"
-              "skips.cal:16: skipped: no such date: 02/30\tNo such day\n"
-              "skips.cal:17: skipped: date not understood: mei/01\tA month name in another "
+              "skips.cal:8: skipped: date relative to Easter: Paskha\\tOrthodox Easter\n"
+              "skips.cal:9: skipped: weekday-relative date: May Sun+2\\tSecond Sunday in May\n"
+              "skips.cal:10: skipped: weekday-relative date: 04/SunLast\\tLast Sunday in April\n"
+              "skips.cal:11: skipped: weekday-relative date: 10/LastSun\\tLast Sunday in October\n"
+              "skips.cal:12: skipped: weekday-relative date: Thursday\\tEvery Thursday\n"
+              "skips.cal:13: skipped: every month: * 15\\tThe 15th of every month\n"
+              "skips.cal:14: skipped: every month: 15 *\\tThe 15th again\n"
+              "skips.cal:15: skipped: date marked as moving (*): 03/20*\\tAn equinox\n"
+              "skips.cal:16: skipped: no such date: 02/30\\tNo such day\n"
+              "skips.cal:17: skipped: date not understood: mei/01\\tA month name in another "
               "language\n"
               "skips.cal:18: skipped: line without a tab: A line without a tab\n" +
                   summary);

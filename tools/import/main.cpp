@@ -1,6 +1,7 @@
 // nivex-import: turns calendar(1) files into NIVEX month files.
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
+#include "tools/common/escape.hpp"
 #include "tools/import/month_files.hpp"
 #include "tools/import/output.hpp"
 #include "tools/import/source.hpp"
@@ -9,7 +10,9 @@
 #include "events/scan.hpp"
 
 #include <cstdio>
+#include <exception>
 #include <getopt.h>
+#include <new>
 #include <string>
 
 namespace nivex::tools {
@@ -59,8 +62,14 @@ std::string option_problem(int option, char** argv) {
                          : "unknown option '" + offending_option(argv) + "'";
 }
 
+// One line on standard error, with the bytes of file names and texts escaped.
+void say(const std::string& line) {
+    const std::string shown = escaped(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
 int usage_error(const std::string& problem) {
-    std::fprintf(stderr, "nivex-import: %s\n", problem.c_str());
+    say("nivex-import: " + problem);
     std::fputs("Try 'nivex-import --help' for more information.\n", stderr);
     return 2;
 }
@@ -110,7 +119,7 @@ void print_summary(const ImportState& state, const MonthFileNames& names,
     std::fputs("nivex-import: month files written:\n  entries    lines  file\n", stderr);
     for (int month = 1; month <= 12; ++month)
         std::fprintf(stderr, "  %7d  %7d  %s\n", entries_per_month[month], lines_per_month[month],
-                     names.path[month].c_str());
+                     escaped(names.path[month]).c_str());
     int skipped = 0;
     for (const int count : state.skipped) skipped += count;
     if (skipped == 0) return;
@@ -137,39 +146,53 @@ void warn_of_crowded_days(const ImportState& state, char kind) {
 
 int refuse_existing(const MonthFileNames& names) {
     for (int month = 1; month <= 12; ++month)
-        if (names.exists[month])
-            std::fprintf(stderr, "nivex-import: %s exists\n", names.path[month].c_str());
+        if (names.exists[month]) say("nivex-import: " + names.path[month] + " exists");
     std::fputs("nivex-import: nothing written; --force replaces the month files that exist\n",
                stderr);
     return 1;
 }
 
+// Every file is written in full before any is named, and without --force
+// none that exists, or that appears meanwhile, is replaced.
 int write_month_files(const ImportOptions& options, const ImportState& state) {
     if (!platform::is_directory(options.out_dir)) {
-        std::fprintf(stderr, "nivex-import: %s is no directory\n", options.out_dir.c_str());
+        say("nivex-import: " + options.out_dir + " is no directory");
         return 1;
     }
-    const MonthFileNames names = month_file_names(options.out_dir);
+    MonthFileNames names;
+    std::string why;
+    if (!month_file_names(options.out_dir, names, why)) {
+        say("nivex-import: cannot tell which month files " + options.out_dir + " holds: " + why);
+        say("nivex-import: nothing written");
+        return 1;
+    }
     bool any_exists = false;
     for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
+    std::array<platform::PendingFile, 12> files;
     std::array<int, 13> lines_per_month{};
     for (int month = 1; month <= 12; ++month) {
         const std::string text = month_file_text(month, options.kind, state.entries);
-        std::string why;
-        if (!platform::replace_file(names.path[month], text, why)) {
-            std::fprintf(stderr, "nivex-import: cannot write %s: %s\n", names.path[month].c_str(),
-                         why.c_str());
+        const platform::Existing existing =
+            names.exists[month] ? platform::Existing::replace : platform::Existing::keep;
+        if (!platform::prepare_file(names.path[month], text, existing, files[month - 1], why)) {
+            say("nivex-import: cannot write " + names.path[month] + ": " + why);
+            say("nivex-import: nothing written");
             return 1;
         }
         for (const char c : text) lines_per_month[month] += c == '\n';
         --lines_per_month[month]; // the title
     }
+    std::size_t failed = 0;
+    if (!platform::name_files(files, why, failed)) {
+        say("nivex-import: cannot write " + files[failed].path + ": " + why);
+        if (!options.force) say("nivex-import: nothing written");
+        return 1;
+    }
     print_summary(state, names, lines_per_month);
     warn_of_crowded_days(state, options.kind);
     return 0;
 }
-
 } // namespace
 
 int import_main(int argc, char** argv) {
@@ -179,7 +202,7 @@ int import_main(int argc, char** argv) {
     if (const int status = parse_command_line(argc, argv, options, state); status >= 0)
         return status;
     for (int i = optind; i < argc; ++i) import_calendar_file(argv[i], state);
-    for (const std::string& note : state.notes) std::fprintf(stderr, "%s\n", note.c_str());
+    for (const std::string& note : state.notes) say(note);
     if (state.errors) {
         std::fputs("nivex-import: nothing written\n", stderr);
         return 1;
@@ -194,5 +217,12 @@ int import_main(int argc, char** argv) {
 } // namespace nivex::tools
 
 int main(int argc, char** argv) {
-    return nivex::tools::import_main(argc, argv);
+    try {
+        return nivex::tools::import_main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("nivex-import: out of memory; nothing written\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nivex-import: %s\n", e.what());
+    }
+    return 1;
 }

@@ -1,21 +1,21 @@
 #include "tools/import/output.hpp"
 
 #include "calendar/date_context.hpp"
-#include "platform/files.hpp"
+#include "platform/whole_files.hpp"
 
 namespace nivex::tools {
 
-MonthFileNames month_file_names(const std::string& dir) {
-    MonthFileNames names;
+int month_file_names(const std::string& dir, MonthFileNames& names, std::string& why) {
     const std::string prefix = dir.ends_with('/') ? dir : dir + "/";
     for (int month = 1; month <= 12; ++month) {
         const std::string wanted = "NIVEX." + std::string(month_abbreviations[month]);
         // The name the program itself would open in that directory.
-        const std::string name = platform::matching_entry(prefix, wanted);
-        names.exists[month] = !name.empty();
-        names.path[month] = prefix + (name.empty() ? wanted : name);
+        std::string name;
+        const int found = platform::find_case_variant(dir, wanted, name, why);
+        if (found < 0) return 0;
+        names.exists[month] = found == 1;
+        names.path[month] = prefix + (found == 1 ? name : wanted);
     }
-    return names;
+    return 1;
 }
-
 } // namespace nivex::tools

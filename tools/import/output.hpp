@@ -12,6 +12,8 @@ struct MonthFileNames {
     std::array<bool, 13> exists{};
 };
 
-MonthFileNames month_file_names(const std::string& dir);
+// 1 when every name could be told; 0 with the reason in `why` when one cannot
+// (a directory that may not be searched, say), so that nothing is written.
+int month_file_names(const std::string& dir, MonthFileNames& names, std::string& why);
 
 } // namespace nivex::tools

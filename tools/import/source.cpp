@@ -59,14 +59,16 @@ std::string squeezed(std::string_view text) {
     return result;
 }
 
+// The first file of that name, of any kind, so that a directory or a device
+// is reported as what it is.
 std::string find_include(const std::string& name, const FileReader& reader) {
-    if (name.starts_with('/')) return platform::is_regular_file(name) ? name : std::string{};
+    if (name.starts_with('/')) return platform::names_a_file(name) ? name : std::string{};
     std::vector<std::string> dirs{platform::directory_of(reader.path)};
     dirs.insert(dirs.end(), reader.state.include_dirs.begin(), reader.state.include_dirs.end());
     dirs.emplace_back(system_calendar_dir);
     for (const std::string& dir : dirs) {
         const std::string candidate = dir + "/" + name;
-        if (platform::is_regular_file(candidate)) return candidate;
+        if (platform::names_a_file(candidate)) return candidate;
     }
     return {};
 }
@@ -89,8 +91,15 @@ void directive(FileReader& reader, std::string_view line) {
         fail(reader, "cannot find the included file \"" + name + "\"");
         return;
     }
+    if (reader.state.include_depth == deepest_include) {
+        fail(reader, "#include nested more than " + std::to_string(deepest_include) + " deep; \"" +
+                         name + "\" is not read");
+        return;
+    }
+    ++reader.state.include_depth;
     import_calendar_file(found, reader.state,
                          reader.path + ":" + std::to_string(reader.line) + ": ");
+    --reader.state.include_depth;
     reader.last = Last::nothing;
 }
 
@@ -189,16 +198,21 @@ std::string without_comments(std::string_view text, std::size_t& unclosed_at) {
 int import_calendar_file(const std::string& path, ImportState& state,
                          std::string_view included_at) {
     if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
-    std::string bytes, why;
-    if (!platform::read_whole_file(path, bytes, why)) {
-        state.notes.push_back(included_at.empty() ? path + ": error: cannot be read: " + why
-                                                  : std::string(included_at) +
-                                                        "error: cannot read " + path + ": " + why);
-        ++state.errors;
-        return 0;
-    }
+    std::string text, why;
     std::size_t unclosed_at = 0;
-    const std::string text = without_comments(bytes, unclosed_at);
+    {
+        std::string bytes;
+        if (!platform::read_whole_file(path, bytes, why)) {
+            state.notes.push_back(included_at.empty()
+                                      ? path + ": error: cannot be read: " + why
+                                      : std::string(included_at) + "error: cannot read " + path +
+                                            ": " + why);
+            ++state.errors;
+            return 0;
+        }
+        // Only the text is kept while included files are read.
+        text = without_comments(bytes, unclosed_at);
+    }
     FileReader reader{path, state};
     const int errors_before = state.errors;
     for (std::size_t at = 0; at < text.size();) {

@@ -43,6 +43,9 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "continuation without an entry",
 };
 
+// How deep #include lines may nest; calendar files nest two or three deep.
+inline constexpr int deepest_include = 32;
+
 struct ImportState {
     std::vector<std::string> include_dirs; // searched after the including file's own
     bool verbose = false;                  // a note for every skipped line
@@ -52,6 +55,7 @@ struct ImportState {
     int errors = 0;
     std::set<std::string> files_read; // each file once, as include guards would have it
     std::vector<std::string> easter_names;
+    int include_depth = 0; // of the file being read, 0 for one named on the command line
 };
 
 // Where the calendar files of the system live.

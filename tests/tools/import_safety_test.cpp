@@ -1,0 +1,263 @@
+// nivex-import where the file system or its input is against it: month files
+// that exist but cannot be listed, files that appear while it writes, deep
+// or odd includes, huge inputs and signals while it writes.
+#include "calendar/date_context.hpp"
+#include "platform/whole_files.hpp"
+#include "tests/tools/run_tool.hpp"
+#include "tools/import/source.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace nivex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* test_user = "nivex-test";
+
+// A user without privileges to run as: this one, or, for root, one made for
+// the tests. False with the reason when there is none.
+bool unprivileged_user(uid_t& uid, gid_t& gid, std::string& why) {
+    if (::geteuid() != 0) {
+        uid = ::geteuid();
+        gid = ::getegid();
+        return true;
+    }
+    if (!::getpwnam(test_user)) {
+        const std::string add = "useradd --system --no-create-home --shell /usr/sbin/nologin " +
+                                std::string(test_user) + " >/dev/null 2>&1";
+        if (std::system(add.c_str()) != 0 && !::getpwnam(test_user)) {
+            why = "cannot create the user " + std::string(test_user) + " (useradd failed)";
+            return false;
+        }
+    }
+    const passwd* user = ::getpwnam(test_user);
+    if (!user) {
+        why = "no user " + std::string(test_user);
+        return false;
+    }
+    uid = user->pw_uid;
+    gid = user->pw_gid;
+    return true;
+}
+
+// The directory and everything in it made the user's own.
+void give_to(const fs::path& dir, uid_t uid, gid_t gid) {
+    ASSERT_EQ(::chown(dir.c_str(), uid, gid), 0);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+        ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0);
+}
+
+Outcome run_import_as(uid_t uid, gid_t gid, const std::vector<std::string>& args,
+                      const fs::path& cwd) {
+    if (::geteuid() != 0) return run_import(args, cwd);
+    std::vector<std::string> words{"--reuid=" + std::to_string(uid),
+                                   "--regid=" + std::to_string(gid), "--clear-groups",
+                                   NIVEX_IMPORT_BINARY};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_tool("/usr/bin/setpriv", words, cwd);
+}
+
+std::string month_name_of(int month, bool lower) {
+    std::string name = "NIVEX." + std::string(month_abbreviations[month]);
+    if (lower)
+        for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return name;
+}
+
+// Write and search but no read: the names can be looked up, not listed.
+TEST(ImportSafety, MonthFilesInADirectoryThatCannotBeListedAreKept) {
+    uid_t uid;
+    gid_t gid;
+    std::string why;
+    if (!unprivileged_user(uid, gid, why)) GTEST_SKIP() << why;
+    const TempDir dir;
+    dir.write("a.cal", "03/15\tThe Ides of March\n");
+    // Every spelling the program would read, not the exact one alone.
+    for (int month = 1; month <= 12; ++month)
+        dir.write("out/" + month_name_of(month, month % 2 == 0), "mine\r\n");
+    dir.write("out/nIvEx.MaR", "a second spelling, which the program would not read\r\n");
+    give_to(dir.path(), uid, gid);
+    const auto before = directory_contents(dir.path() / "out");
+    fs::permissions(dir.path() / "out", fs::perms(0300));
+    const Outcome refused = run_import_as(uid, gid, {"--out", "out", "a.cal"}, dir.path());
+    std::string expected;
+    for (int month = 1; month <= 12; ++month)
+        expected += "nivex-import: out/" + month_name_of(month, month % 2 == 0) + " exists\n";
+    EXPECT_EQ(refused.err, expected + "nivex-import: nothing written; --force replaces the month "
+                                      "files that exist\n");
+    EXPECT_EQ(refused.status, 1);
+
+    // With --force each is replaced under the name the program reads.
+    const Outcome forced =
+        run_import_as(uid, gid, {"--out", "out", "--force", "a.cal"}, dir.path());
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    fs::permissions(dir.path() / "out", fs::perms(0700));
+    EXPECT_EQ(directory_contents(dir.path() / "out").size(), before.size());
+    EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"),
+              "NIVEX events for March, imported from calendar files\r\nS0315     The Ides of "
+              "March\r\n");
+    EXPECT_EQ(read_file(dir.path() / "out/nIvEx.MaR"),
+              "a second spelling, which the program would not read\r\n");
+}
+
+// Neither listed nor searched: nothing can be told, so nothing is written.
+TEST(ImportSafety, ADirectoryThatCannotBeSearchedStopsTheImport) {
+    uid_t uid;
+    gid_t gid;
+    std::string why;
+    if (!unprivileged_user(uid, gid, why)) GTEST_SKIP() << why;
+    const TempDir dir;
+    dir.write("a.cal", "03/15\tThe Ides of March\n");
+    dir.write("out/NIVEX.MAR", "mine\r\n");
+    give_to(dir.path(), uid, gid);
+    fs::permissions(dir.path() / "out", fs::perms(0600));
+    const Outcome outcome =
+        run_import_as(uid, gid, {"--out", "out", "--force", "a.cal"}, dir.path());
+    EXPECT_EQ(outcome.err, "nivex-import: cannot tell which month files out holds: NIVEX.JAN: "
+                           "Permission denied\n"
+                           "nivex-import: nothing written\n");
+    EXPECT_EQ(outcome.status, 1);
+    fs::permissions(dir.path() / "out", fs::perms(0700));
+    EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"), "mine\r\n");
+}
+
+// What is checked for and what is named are a moment apart.
+TEST(ImportSafety, AFileThatAppearsBeforeItIsNamedIsKept) {
+    const TempDir dir;
+    const std::string path = (dir.path() / "NIVEX.JAN").string();
+    const std::string other = (dir.path() / "NIVEX.FEB").string();
+    std::array<platform::PendingFile, 2> files;
+    std::string why;
+    ASSERT_TRUE(
+        platform::prepare_file(other, "new February\r\n", platform::Existing::keep, files[0], why));
+    ASSERT_TRUE(
+        platform::prepare_file(path, "new January\r\n", platform::Existing::keep, files[1], why));
+    dir.write("NIVEX.JAN", "appeared meanwhile\r\n");
+    std::size_t failed = 9;
+    EXPECT_FALSE(platform::name_files(files, why, failed));
+    EXPECT_EQ(why, "File exists");
+    EXPECT_EQ(failed, 1u);
+    // The one named before is taken back; nothing else is left.
+    EXPECT_EQ(directory_contents(dir.path()), (std::vector<std::pair<std::string, std::string>>{
+                                                  {"NIVEX.JAN", "appeared meanwhile\r\n"}}));
+}
+
+TEST(ImportSafety, AReplacedFileKeepsItsMode) {
+    const TempDir dir;
+    const fs::path path = dir.write("NIVEX.JAN", "old\r\n");
+    fs::permissions(path, fs::perms(0640));
+    std::string why;
+    ASSERT_TRUE(
+        platform::write_file_at_once(path.string(), "new\r\n", platform::Existing::replace, why))
+        << why;
+    EXPECT_EQ(read_file(path), "new\r\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    EXPECT_EQ(directory_contents(dir.path()).size(), 1u);
+}
+
+// A chain of includes is followed so deep, then stopped with the file where it stops.
+TEST(ImportSafety, IncludesNestOnlySoDeep) {
+    for (const int depth : {tools::deepest_include, 10000}) {
+        const TempDir dir;
+        for (int i = 0; i < depth; ++i)
+            dir.write(std::to_string(i) + ".cal",
+                      "#include \"" + std::to_string(i + 1) + ".cal\"\n");
+        dir.write(std::to_string(depth) + ".cal", "05/01\tAt the end of the chain\n");
+        const Outcome outcome = run_import({"0.cal"}, dir.path());
+        if (depth == tools::deepest_include) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            continue;
+        }
+        EXPECT_EQ(outcome.err, "./32.cal:1: error: #include nested more than 32 deep; \"33.cal\" "
+                               "is not read\n"
+                               "nivex-import: nothing written\n");
+        EXPECT_EQ(outcome.status, 1);
+    }
+}
+
+TEST(ImportSafety, AnIncludedDirectoryOrDeviceIsToldForWhatItIs) {
+    const TempDir dir;
+    fs::create_directory(dir.path() / "sub");
+    dir.write("main.cal", "#include \"sub\"\n#include </dev/null>\n#include \"a\x1b[2J\"\n"
+                          "05/01\tkept\n");
+    const Outcome outcome = run_import({"main.cal"}, dir.path());
+    EXPECT_EQ(outcome.err, "main.cal:1: error: cannot read ./sub: is a directory\n"
+                           "main.cal:2: error: cannot read /dev/null: is a character device\n"
+                           "main.cal:3: error: cannot find the included file \"a\\x1b[2J\"\n"
+                           "nivex-import: nothing written\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+// A sparse file far past the limit, under an address space far below it.
+TEST(ImportSafety, AnInputPastTheLimitIsRefused) {
+    const TempDir dir;
+    const fs::path big = dir.write("big.cal", "05/01\tfirst\n");
+    fs::resize_file(big, std::uintmax_t{4500} << 20);
+    std::vector<std::string> words{NIVEX_IMPORT_BINARY, "big.cal"};
+#if !defined(__SANITIZE_ADDRESS__)
+    words.insert(words.begin(), "--as=400000000");
+#else
+    words.insert(words.begin(), "--as=unlimited");
+#endif
+    const Outcome outcome = run_tool("/usr/bin/prlimit", words, dir.path());
+    EXPECT_EQ(outcome.err, "big.cal: error: cannot be read: is larger than 16 MiB, more than a "
+                           "calendar or event file holds\n"
+                           "nivex-import: nothing written\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+// Whenever the signal comes, the month files are all old or all new, and no
+// temporary file is left.
+TEST(ImportSafety, ASignalWhileWritingLeavesNothingBehind) {
+    const TempDir dir;
+    std::string calendar;
+    for (int i = 0; i < 40000; ++i)
+        calendar += std::to_string(i % 12 + 1) + "/" + std::to_string(i % 28 + 1) +
+                    "\tAn entry long enough to be wrapped into a continuation line or two, "
+                    "number " +
+                    std::to_string(i) + "\n";
+    dir.write("big.cal", calendar);
+    for (int month = 1; month <= 12; ++month)
+        dir.write("out/" + month_name_of(month, false), "old\r\n");
+    const Outcome first = run_import({"--out", "out", "--force", "big.cal"}, dir.path());
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto complete = directory_contents(dir.path() / "out");
+    for (int round = 0; round < 40; ++round) {
+        for (int month = 1; month <= 12; ++month)
+            dir.write("out/" + month_name_of(month, false), "old\r\n");
+        const auto old = directory_contents(dir.path() / "out");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::chdir(dir.path().c_str());
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            ::execl(NIVEX_IMPORT_BINARY, NIVEX_IMPORT_BINARY, "--out", "out", "--force", "big.cal",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Spread over the run, which reads, sorts and then writes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(round * 5));
+        ::kill(child, round % 2 ? SIGTERM : SIGINT);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const auto now = directory_contents(dir.path() / "out");
+        EXPECT_TRUE(now == old || now == complete)
+            << "round " << round << ": " << now.size() << " files";
+    }
+}
+
+} // namespace
+} // namespace nivex::testing
