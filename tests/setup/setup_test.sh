@@ -149,6 +149,23 @@ line_runs_the_program_in_the_data_directory() {
     [ "$(date -r "$dir/NIVEX.EXE" +%F)" = "$(date +%F)" ] || fail "the function's run did not stamp"
 }
 
+# A start-up file linked to one elsewhere in the home is written there and
+# stays a link; one linked out of the home is left alone.
+writes_through_a_link_in_the_home() {
+    mkdir "$home/dotfiles"
+    printf '# mine\n' >"$home/dotfiles/profile"
+    ln -s dotfiles/profile "$home/.profile"
+    expect_status 0 setup /bin/dash
+    [ "$(readlink "$home/.profile")" = dotfiles/profile ] || fail "the link was replaced"
+    [ "$(login_line_count "$home/dotfiles/profile")" = 1 ] || fail "no line in the linked file"
+    [ "$(sed -n 1p "$home/dotfiles/profile")" = '# mine' ] || fail "the linked file lost its line"
+    rm "$home/.profile"
+    printf '# theirs\n' >"$work/elsewhere"
+    ln -s "$work/elsewhere" "$home/.profile"
+    expect_status 1 setup /bin/dash
+    [ "$(cat "$work/elsewhere")" = '# theirs' ] || fail "a file out of the home changed"
+}
+
 # A failure stops with a message and status 1, leaving no temporary file.
 stops_on_a_failure() {
     mkdir "$home/.profile"
@@ -171,6 +188,7 @@ KeepsTheUsersFiles) keeps_the_users_files ;;
 ChoosesTheStartupFile) chooses_the_startup_file ;;
 DryRunChangesNothing) dry_run_changes_nothing ;;
 LineRunsTheProgramInTheDataDirectory) line_runs_the_program_in_the_data_directory ;;
+WritesThroughALinkInTheHome) writes_through_a_link_in_the_home ;;
 StopsOnAFailure) stops_on_a_failure ;;
 *) fail "no such case" ;;
 esac
