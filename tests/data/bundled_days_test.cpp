@@ -1,5 +1,7 @@
 // The built program on the bundled month files, for every date word of a
 // leap year: a whole report on one screen, every line within 80 columns.
+#include "calendar/date_context.hpp"
+#include "platform/ascii.hpp"
 #include "tests/support/process.hpp"
 
 #include <gtest/gtest.h>
@@ -15,26 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 12> extensions{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-constexpr std::array<std::string_view, 12> month_names{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> weekday_names{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
 // The run's own year is 2024, a leap year, so February 29 is a date word.
 const char* const run_time = "2024-06-01 10:00:00";
 
-std::string two_digits(unsigned value) {
-    return std::string(1, static_cast<char>('0' + value / 10)) +
-           static_cast<char>('0' + value % 10);
-}
-
 std::string date_line(std::chrono::year_month_day date) {
     const unsigned weekday = std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding();
-    return std::string(weekday_names[weekday]) + "  " +
-           std::string(month_names[unsigned{date.month()} - 1]) + " " +
+    return std::string(weekday_names[weekday + 1]) + "  " +
+           std::string(month_names[unsigned{date.month()}]) + " " +
            std::to_string(unsigned{date.day()}) + ", 2024";
 }
 
@@ -58,12 +47,12 @@ TEST_P(BundledMonth, EveryDayShowsBirthdaysAndEventsOnOneScreen) {
     const unsigned month = GetParam();
     // A copy in a short directory: the data directory may have at most 31 characters.
     const TempDir data;
-    const fs::path file = "NIVEX." + std::string(extensions[month - 1]);
+    const fs::path file = "NIVEX." + std::string(month_abbreviations[month]);
     fs::copy_file(fs::path(NIVEX_DATA_DIR) / file, data.path() / file);
     const TempDir elsewhere;
     const unsigned last = unsigned{(year{2024} / month / std::chrono::last).day()};
     for (unsigned day = 1; day <= last; ++day) {
-        const std::string word = two_digits(month) + two_digits(day);
+        const std::string word = two_digit_text(int(month)) + two_digit_text(int(day));
         SCOPED_TRACE("date word " + word);
         const Outcome outcome =
             run_nivex({run_time, {"DIR", data.path().string(), word}, elsewhere.path(), {}, ""});
@@ -83,7 +72,7 @@ TEST_P(BundledMonth, EveryDayShowsBirthdaysAndEventsOnOneScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Months, BundledMonth, ::testing::Range(1u, 13u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return std::string(extensions[info.param - 1]);
+                             return std::string(month_abbreviations[info.param]);
                          });
 
 } // namespace

@@ -1,6 +1,8 @@
 // The month files shipped in data/: every line in the fixed-column layout,
 // every printed line within 80 columns, and every day of a leap year with
 // enough to show.
+#include "calendar/date_context.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,24 +16,6 @@
 
 namespace nivex::testing {
 namespace {
-
-struct Month {
-    std::string_view extension;
-    int number;
-};
-
-constexpr std::array<Month, 12> months{{{"JAN", 1},
-                                        {"FEB", 2},
-                                        {"MAR", 3},
-                                        {"APR", 4},
-                                        {"MAY", 5},
-                                        {"JUN", 6},
-                                        {"JUL", 7},
-                                        {"AUG", 8},
-                                        {"SEP", 9},
-                                        {"OCT", 10},
-                                        {"NOV", 11},
-                                        {"DEC", 12}}};
 
 // "   In YYYY " and the eleven blanks of a continuation take 11 of 80 columns.
 constexpr std::size_t text_limit = 69;
@@ -194,18 +178,19 @@ std::string joined(const std::vector<std::string>& faults) {
 class BundledMonthFile : public ::testing::TestWithParam<int> {};
 
 TEST_P(BundledMonthFile, FollowsTheLayout) {
-    const Month month = months[static_cast<std::size_t>(GetParam() - 1)];
+    const int month = GetParam();
     const std::filesystem::path path =
-        std::filesystem::path(NIVEX_DATA_DIR) / ("NIVEX." + std::string(month.extension));
+        std::filesystem::path(NIVEX_DATA_DIR) /
+        ("NIVEX." + std::string(month_abbreviations[static_cast<std::size_t>(month)]));
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
-    const std::vector<std::string> faults = layout_faults(month.number, read_bytes(path));
+    const std::vector<std::string> faults = layout_faults(month, read_bytes(path));
     EXPECT_TRUE(faults.empty()) << path.string() << "\n" << joined(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, BundledMonthFile, ::testing::Range(1, 13),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(
-                                 months[static_cast<std::size_t>(info.param - 1)].extension);
+                                 month_abbreviations[static_cast<std::size_t>(info.param)]);
                          });
 
 // The check itself: a sound March 1 passes, and each broken line is caught.

@@ -1,6 +1,8 @@
 // The example personal file, examples/NIVEX.OWN, as the user's guide to event
 // files shows it: what it prints on its sample days, and that none of its
 // lines stops a run on any day of the year.
+#include "calendar/date_context.hpp"
+#include "platform/ascii.hpp"
 #include "tests/support/process.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 12> extensions{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 const char* const run_time = "2025-03-14 08:30:00";
 
 // The example next to month files that hold nothing, so that only its lines show.
@@ -26,7 +26,7 @@ class ExampleOwnFile : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::copy_file(fs::path(NIVEX_EXAMPLES_DIR) / "NIVEX.OWN", data.path() / "NIVEX.OWN");
-        for (const std::string_view extension : extensions)
+        for (const std::string_view extension : std::span(month_abbreviations).subspan(1))
             data.write("NIVEX." + std::string(extension), "Nothing this month\r\n");
     }
 
@@ -103,9 +103,7 @@ TEST_F(ExampleOwnFile, NoLineStopsARunOnAnyDay) {
         const year_month_day date{day};
         const unsigned month = unsigned{date.month()};
         const unsigned day_of_month = unsigned{date.day()};
-        const std::string word{
-            static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
-            static_cast<char>('0' + day_of_month / 10), static_cast<char>('0' + day_of_month % 10)};
+        const std::string word = two_digit_text(int(month)) + two_digit_text(int(day_of_month));
         SCOPED_TRACE(word);
         const Outcome outcome = run_on(word);
         EXPECT_EQ(outcome.status, 0);

@@ -1,5 +1,6 @@
 // The help screen: its exact bytes, the words that show it, and the words
 // before it that act first.
+#include "calendar/date_context.hpp"
 #include "tests/support/process.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,6 @@ const std::string help_screen =
     "\r\n\nSend new dates or comments to:"
     "\r\n\nThe NIVEX project <nivex@example.org>\n";
 
-constexpr const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 struct HelpCase {
     const char* name;
     std::vector<std::string> words;
@@ -53,7 +52,8 @@ class Help : public ::testing::TestWithParam<HelpCase> {};
 TEST_P(Help, WritesExactlyAndEndsWithStatusOne) {
     const HelpCase& c = GetParam();
     const TempDir dir;
-    for (const char* month : months) dir.write(std::string("NIVEX.") + month, "Title\r\n");
+    for (const std::string_view month : std::span(month_abbreviations).subspan(1))
+        dir.write("NIVEX." + std::string(month), "Title\r\n");
     const Outcome outcome = run_nivex({winter, c.words, dir.path(), {}, "x"});
     EXPECT_EQ(outcome.out, c.expected);
     EXPECT_EQ(outcome.err, "");

@@ -1,10 +1,12 @@
 // The whole run: option words, date words, greeting, data paths, exit statuses.
+#include "calendar/date_context.hpp"
 #include "tests/support/process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,12 +19,10 @@ std::string error6(const std::string& word) {
     return "\r\nNIV006: Date should be MMDD not " + word + "\r\n";
 }
 
-constexpr const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                  "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
 // A directory with twelve month files that hold only their title line.
 void write_empty_months(const TempDir& dir, const std::string& prefix = "") {
-    for (const char* month : months) dir.write(prefix + "NIVEX." + month, "Title line\r\n");
+    for (const std::string_view month : std::span(month_abbreviations).subspan(1))
+        dir.write(prefix + "NIVEX." + std::string(month), "Title line\r\n");
 }
 
 struct RunCase {
