@@ -16,7 +16,7 @@ inline constexpr std::array<std::string_view, 10> error_messages{
     "Would you believe I can't open myself(NIVEX.EXE)?",
     "Date should be MMDD not",
     "Unable to open file",
-    "NIVEX/PC V2.0 - free software from the NIVEX project",
+    "NIVEX/PC V" NIVEX_VERSION " - free software from the NIVEX project",
     "Line too long in file",
 };
 
