@@ -49,18 +49,23 @@ const char* from_column(const StoredLine& line, std::size_t column) {
     return line.bytes.get() + (column < line.length ? column : line.length);
 }
 
+void write_from(std::string_view lead, const StoredLine& line, std::size_t column) {
+    write_formatted("%.*s%s\n", static_cast<int>(lead.size()), lead.data(),
+                    from_column(line, column));
+}
+
 void print_line(const StoredLine& line) {
     const EventRecord record = read_record(line.view());
     if (is_digit(record.flag) && record.flag != DateContext.weekday_digit) return;
     switch (line_form(record)) {
     case LineForm::continuation:
-        write_formatted("%9s  %s\n", " ", from_column(line, text_column));
+        write_from(continuation_lead, line, text_column);
         break;
     case LineForm::plain:
-        write_formatted("   %s\n", from_column(line, text_column));
+        write_from(plain_lead, line, text_column);
         break;
     case LineForm::dated:
-        write_formatted("   In %s\n", from_column(line, year_column));
+        write_from(dated_lead, line, year_column);
         break;
     case LineForm::none:
         break;

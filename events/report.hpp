@@ -3,6 +3,7 @@
 #include "events/record.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 namespace nivex {
 
@@ -13,6 +14,12 @@ inline std::int16_t line_count = 0;
 // and the line from its year column on; or not at all (a year with a flag
 // that is neither blank nor C).
 enum class LineForm { continuation, plain, dated, none };
+
+// What each form writes before the line: a dated line goes on from its year
+// column, the others from their text.
+inline constexpr std::string_view continuation_lead = "           ";
+inline constexpr std::string_view plain_lead = "   ";
+inline constexpr std::string_view dated_lead = "   In ";
 
 LineForm line_form(const EventRecord& record);
 

@@ -146,6 +146,10 @@ std::size_t next_possible_line(std::span<const char> chunk, std::size_t from) {
 
 } // namespace
 
+std::size_t line_end(std::string_view bytes, std::size_t start, bool title) {
+    return bytes.find('\n', title ? start + 1 : start);
+}
+
 bool date_form_matches(const EventRecord& record, std::string_view mm, std::string_view dd) {
     const auto& field = record.date_field;
     for (const DateForm& form : date_forms)
@@ -192,11 +196,10 @@ void scan_event_file(std::string_view path) {
         const std::span<const char> bytes = buffer.first(filled);
         std::size_t begin = 0;
         if (first_read) {
-            // The title line ends at the first line feed from the second byte on.
-            const char* title_end = find_line_feed(bytes, 1);
-            if (!title_end && at_end) return;
-            if (!title_end) fail_with(9, path);
-            begin = static_cast<std::size_t>(title_end - bytes.data()) + 1;
+            const std::size_t title_end = line_end({bytes.data(), bytes.size()}, 0, true);
+            if (title_end == std::string_view::npos && at_end) return;
+            if (title_end == std::string_view::npos) fail_with(9, path);
+            begin = title_end + 1;
             first_read = false;
         }
         if (at_end) {

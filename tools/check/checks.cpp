@@ -529,9 +529,7 @@ void check_event_file(std::string_view file_name, const ReadBytes& read,
         const std::string_view bytes{buffer.get(), filled};
         std::size_t at = 0;
         for (;;) {
-            // The title ends at the first line feed from the file's second byte on.
-            const std::size_t from = at + (walk.at_title && !walk.long_line.open ? 1 : 0);
-            const std::size_t end = bytes.find('\n', from);
+            const std::size_t end = line_end(bytes, at, walk.at_title && !walk.long_line.open);
             if (end == std::string_view::npos) break;
             if (walk.long_line.open)
                 end_long_line(walk, end, true);

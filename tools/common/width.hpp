@@ -1,6 +1,7 @@
 #pragma once
 
 #include "events/record.hpp"
+#include "events/report.hpp"
 
 #include <cstddef>
 #include <string>
@@ -10,10 +11,11 @@
 namespace nivex::tools {
 
 inline constexpr std::size_t screen_width = 80;
-// "   In 1990 " before a dated line's text, eleven blanks before a continued one.
-inline constexpr std::size_t dated_indent = 11;
-inline constexpr std::size_t continuation_indent = 11;
-inline constexpr std::size_t plain_indent = 3;
+// The columns before a line's text in each of the report's forms; a dated
+// line shows its year columns ("   In 1990 ") before it.
+inline constexpr std::size_t dated_indent = dated_lead.size() + (text_column - year_column);
+inline constexpr std::size_t continuation_indent = continuation_lead.size();
+inline constexpr std::size_t plain_indent = plain_lead.size();
 inline constexpr std::size_t prints_nothing = std::string::npos;
 
 // A byte that continues a UTF-8 character rather than starting one.
