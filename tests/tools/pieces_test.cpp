@@ -41,7 +41,9 @@ TEST(CalendarDates, FormsAndWhatTheyAre) {
         {"Thursday", DateKind::weekday, 0, 0},   {"sep/TueThird", DateKind::weekday, 0, 0},
         {"Mon-1", DateKind::weekday, 0, 0},      {"Sund 4", DateKind::unknown, 0, 0},
         {"* 15", DateKind::every_month, 0, 0},   {"15 *", DateKind::every_month, 0, 0},
-        {"06", DateKind::every_month, 0, 0},     {"09/23*", DateKind::moving, 0, 0},
+        {"06", DateKind::fixed, 6, 1},           {"6", DateKind::fixed, 6, 1},
+        {"12", DateKind::fixed, 12, 1},          {"13", DateKind::every_month, 0, 0},
+        {"31", DateKind::every_month, 0, 0},     {"09/23*", DateKind::moving, 0, 0},
         {"mei/01", DateKind::unknown, 0, 0},     {"1/2/3", DateKind::unknown, 0, 0},
         {"123/4", DateKind::unknown, 0, 0},      {"", DateKind::unknown, 0, 0},
     };

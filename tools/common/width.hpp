@@ -18,10 +18,10 @@ inline constexpr std::size_t continuation_indent = continuation_lead.size();
 inline constexpr std::size_t plain_indent = plain_lead.size();
 inline constexpr std::size_t prints_nothing = std::string::npos;
 
-// A byte that continues a UTF-8 character rather than starting one.
-inline bool continues_character(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+// The bytes of the character that starts at `at`: a whole UTF-8 sequence, or
+// 1 for a byte that begins none (a stray continuation byte, a cut sequence),
+// which a terminal shows as a character of its own.
+std::size_t character_bytes(std::string_view text, std::size_t at);
 
 // The screen column after `text` when it is written from column `start`:
 // one column a character, a tab to the next multiple of 8.

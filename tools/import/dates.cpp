@@ -108,7 +108,11 @@ CalendarDate checked(int month, int day) {
 CalendarDate fixed_date(const std::vector<std::string_view>& tokens) {
     if (tokens.size() == 1) {
         if (const int month = month_of(tokens[0])) return checked(month, 1);
-        return {is_number(tokens[0]) ? DateKind::every_month : DateKind::unknown, 0, 0};
+        if (!is_number(tokens[0])) return {DateKind::unknown, 0, 0};
+        // calendar(1) shows a month number alone on the month's first day;
+        // only a number that can be no month stands for a day of every month.
+        const int number = number_of(tokens[0]);
+        return number > 12 ? CalendarDate{DateKind::every_month, 0, 0} : checked(number, 1);
     }
     if (tokens.size() != 2) return {DateKind::unknown, 0, 0};
     const int first_month = month_of(tokens[0]);
