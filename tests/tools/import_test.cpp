@@ -113,7 +113,7 @@ TEST(Import, MovingDatesAndOtherLinesAreSkippedAndCounted) {
                            "12/31\tThe one entry kept\n");
     const std::string summary =
         written(".", {{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {1, 1}}}) +
-        "nivex-import: lines skipped:\n"
+        "nivex-import: skipped:\n"
         "        4  date relative to Easter\n"
         "        4  weekday-relative date\n"
         "        2  every month\n"
@@ -212,7 +212,10 @@ TEST(Import, ErrorsNameFileAndLineAndNothingIsWritten) {
          "main.cal:5: error: cannot find the included file \"lib.cal\"\n"
          "missing.cal: error: cannot be read: No such file or directory\n"
          "nivex-import: nothing written\n"},
-        {{"moving.cal"}, "nivex-import: no entry with a fixed date found; nothing written\n"},
+        {{"moving.cal"},
+         "nivex-import: no entry with a fixed date found; nothing written\n"
+         "nivex-import: skipped:\n"
+         "        1  date relative to Easter\n"},
         {{"-I", "lib", "--out", "nowhere", "main.cal"}, "nivex-import: nowhere is no directory\n"},
     };
     for (const ErrorCase& c : cases) {
@@ -299,8 +302,8 @@ TEST(Import, WarnsOfADayWithMoreLinesThanARunShows) {
 
 TEST(Import, CommandLine) {
     const TempDir dir;
-    const Outcome kind = run_import({"--kind", "R", "a.cal"}, dir.path());
-    EXPECT_EQ(kind.err, "nivex-import: --kind takes B or S, not 'R'\n"
+    const Outcome kind = run_import({"--kind", "X", "a.cal"}, dir.path());
+    EXPECT_EQ(kind.err, "nivex-import: --kind takes B, S or R, not 'X'\n"
                         "Try 'nivex-import --help' for more information.\n");
     EXPECT_EQ(kind.status, 2);
     const Outcome none = run_import({"--force"}, dir.path());

@@ -2,6 +2,8 @@
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
+#include "tools/import/formats.hpp"
+#include "tools/import/merge.hpp"
 #include "tools/import/month_files.hpp"
 #include "tools/import/output.hpp"
 #include "tools/import/source.hpp"
@@ -21,17 +23,26 @@ namespace {
 
 constexpr const char* help_text =
     "Usage: nivex-import [OPTION]... FILE...\n"
-    "Turn calendar(1) files into the NIVEX month files NIVEX.JAN ... NIVEX.DEC.\n"
+    "Turn calendar(1), vCard (contacts) and iCalendar files into NIVEX event\n"
+    "files: the month files NIVEX.JAN ... NIVEX.DEC, or new lines in one file,\n"
+    "such as the personal file NIVEX.OWN.\n"
     "\n"
-    "Entries with a fixed date (MM/DD, Jan 1, January 1, 1 Jan) are written to\n"
-    "the file of their month in date order, a trailing \", 1959\" as the year, the\n"
-    "text wrapped into continuation lines to fit the 80-column screen. Entries\n"
-    "with moving dates (Easter, weekdays, every month) are skipped and counted.\n"
-    "#include lines are followed, beside the including file, in the -I\n"
-    "directories and in /usr/share/calendar.\n"
+    "Each FILE is read by its content: a vCard file begins with BEGIN:VCARD, an\n"
+    "iCalendar file with BEGIN:VCALENDAR, anything else is a calendar(1) file.\n"
+    "calendar(1) entries with a fixed date (MM/DD, Jan 1, January 1, 1 Jan) are\n"
+    "kept, a trailing \", 1959\" as the year; moving dates (Easter, weekdays, every\n"
+    "month) are skipped and counted. #include lines are followed, beside the\n"
+    "including file, in the -I directories and in /usr/share/calendar.\n"
+    "A contact's BDAY becomes a birthday, its ANNIVERSARY a reminder. A yearly\n"
+    "event becomes a line on its day (a range when it lasts several days), a\n"
+    "monthly one a reminder of every month; other events are skipped and counted.\n"
+    "Texts are wrapped into continuation lines to fit the 80-column screen.\n"
     "\n"
-    "  -k, --kind=B|S         kind letter of the entries: B birthdays, S events\n"
-    "                         in history (the default)\n"
+    "  -i, --into=FILE        add the lines to FILE (made when missing), keeping\n"
+    "                         its own lines and leaving out those it holds\n"
+    "  -k, --kind=B|S|R       kind letter of calendar(1) and iCalendar entries:\n"
+    "                         B birthdays, S events in history (the default for\n"
+    "                         calendar(1)), R reminders (the default for iCalendar)\n"
     "  -o, --out=DIR          write the month files into DIR (default: .)\n"
     "  -f, --force            replace month files that exist\n"
     "  -I, --include-dir=DIR  look for included files in DIR as well\n"
@@ -44,17 +55,29 @@ constexpr const char* help_text =
     "input cannot be read or nothing is written, 2 for a wrong command line.\n";
 
 constexpr option long_options[] = {
-    {"kind", required_argument, nullptr, 'k'}, {"out", required_argument, nullptr, 'o'},
-    {"force", no_argument, nullptr, 'f'},      {"include-dir", required_argument, nullptr, 'I'},
-    {"verbose", no_argument, nullptr, 'v'},    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
+    {"into", required_argument, nullptr, 'i'},
+    {"kind", required_argument, nullptr, 'k'},
+    {"out", required_argument, nullptr, 'o'},
+    {"force", no_argument, nullptr, 'f'},
+    {"include-dir", required_argument, nullptr, 'I'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
 };
 
 struct ImportOptions {
-    char kind = 'S';
+    char kind = 0; // as the command line names it, else 0
     std::string out_dir = ".";
+    bool out_given = false;
     bool force = false;
+    std::string into; // the file to merge into, or empty
 };
+
+// calendar(1) entries are events in history unless the command line says otherwise.
+char calendar_kind(const ImportOptions& options) {
+    return options.kind ? options.kind : 'S';
+}
 
 // What getopt_long found wrong with the word it stopped at.
 std::string option_problem(int option, char** argv) {
@@ -77,17 +100,23 @@ int usage_error(const std::string& problem) {
 // -1 to go on, else the exit status.
 int parse_command_line(int argc, char** argv, ImportOptions& options, ImportState& state) {
     for (;;) {
-        const int option = ::getopt_long(argc, argv, ":k:o:fI:vhV", long_options, nullptr);
+        const int option = ::getopt_long(argc, argv, ":i:k:o:fI:vhV", long_options, nullptr);
         if (option == -1) break;
         const std::string value = optarg ? optarg : "";
         switch (option) {
+        case 'i':
+            if (value.empty()) return usage_error("--into needs a file name");
+            options.into = value;
+            break;
         case 'k':
-            if (value != "B" && value != "S" && value != "b" && value != "s")
-                return usage_error("--kind takes B or S, not '" + value + "'");
-            options.kind = value == "b" || value == "B" ? 'B' : 'S';
+            if (value.size() != 1 || std::string_view("BSRbsr").find(value[0]) == std::string::npos)
+                return usage_error("--kind takes B, S or R, not '" + value + "'");
+            options.kind = static_cast<char>(value[0] & ~0x20);
+            state.kind = options.kind;
             break;
         case 'o':
             options.out_dir = value;
+            options.out_given = true;
             break;
         case 'f':
             options.force = true;
@@ -109,7 +138,20 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
         }
     }
     if (optind >= argc) return usage_error("no calendar file named");
+    if (!options.into.empty() && (options.out_given || options.force))
+        return usage_error("--into writes one file; --out and --force are for month files");
     return -1;
+}
+
+void print_skipped(const ImportState& state) {
+    int skipped = 0;
+    for (const int count : state.skipped) skipped += count;
+    if (skipped == 0) return;
+    std::fputs("nivex-import: skipped:\n", stderr);
+    for (std::size_t why = 0; why < skip_reasons; ++why)
+        if (state.skipped[why])
+            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
+                         static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
 }
 
 void print_summary(const ImportState& state, const MonthFileNames& names,
@@ -120,14 +162,7 @@ void print_summary(const ImportState& state, const MonthFileNames& names,
     for (int month = 1; month <= 12; ++month)
         std::fprintf(stderr, "  %7d  %7d  %s\n", entries_per_month[month], lines_per_month[month],
                      escaped(names.path[month]).c_str());
-    int skipped = 0;
-    for (const int count : state.skipped) skipped += count;
-    if (skipped == 0) return;
-    std::fputs("nivex-import: lines skipped:\n", stderr);
-    for (std::size_t why = 0; why < skip_reasons; ++why)
-        if (state.skipped[why])
-            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
-                         static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+    print_skipped(state);
 }
 
 // A run stores at most 100 lines a day (error 3 past that), wrapped lines included.
@@ -172,7 +207,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     std::array<platform::PendingFile, 12> files;
     std::array<int, 13> lines_per_month{};
     for (int month = 1; month <= 12; ++month) {
-        const std::string text = month_file_text(month, options.kind, state.entries);
+        const std::string text = month_file_text(month, calendar_kind(options), state.entries);
         const platform::Existing existing =
             names.exists[month] ? platform::Existing::replace : platform::Existing::keep;
         if (!platform::prepare_file(names.path[month], text, existing, files[month - 1], why)) {
@@ -190,9 +225,34 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
         return 1;
     }
     print_summary(state, names, lines_per_month);
-    warn_of_crowded_days(state, options.kind);
+    warn_of_crowded_days(state, calendar_kind(options));
     return 0;
 }
+
+// The file's lines stay as they are; the merged text replaces it whole,
+// behind a symbolic link in the link's target.
+int write_into(const ImportOptions& options, const ImportState& state) {
+    std::string existing, why;
+    const bool exists = platform::names_a_file(options.into);
+    if (exists && !platform::read_whole_file(options.into, existing, why)) {
+        say("nivex-import: cannot read " + options.into + ": " + why);
+        return 1;
+    }
+    const MergedFile merged = merged_file(existing, calendar_kind(options), state.entries);
+    const std::string target = exists ? platform::canonical_path(options.into) : options.into;
+    const platform::Existing over = exists ? platform::Existing::replace : platform::Existing::keep;
+    if (merged.added > 0 && !platform::write_file_at_once(target, merged.bytes, over, why)) {
+        say("nivex-import: cannot write " + options.into + ": " + why);
+        return 1;
+    }
+    say("nivex-import: " + options.into + ": " + std::to_string(merged.added) +
+        (merged.added == 1 ? " line" : " lines") + " added, " + std::to_string(merged.present) +
+        " already there");
+    print_skipped(state);
+    warn_of_crowded_days(state, calendar_kind(options));
+    return 0;
+}
+
 } // namespace
 
 int import_main(int argc, char** argv) {
@@ -201,7 +261,7 @@ int import_main(int argc, char** argv) {
     opterr = 0; // the problems are told in this tool's own words
     if (const int status = parse_command_line(argc, argv, options, state); status >= 0)
         return status;
-    for (int i = optind; i < argc; ++i) import_calendar_file(argv[i], state);
+    for (int i = optind; i < argc; ++i) import_file(argv[i], state);
     for (const std::string& note : state.notes) say(note);
     if (state.errors) {
         std::fputs("nivex-import: nothing written\n", stderr);
@@ -209,9 +269,10 @@ int import_main(int argc, char** argv) {
     }
     if (state.entries.empty()) {
         std::fputs("nivex-import: no entry with a fixed date found; nothing written\n", stderr);
+        print_skipped(state);
         return 1;
     }
-    return write_month_files(options, state);
+    return options.into.empty() ? write_month_files(options, state) : write_into(options, state);
 }
 
 } // namespace nivex::tools

@@ -11,9 +11,14 @@ namespace nivex::tools {
 
 // One entry with a fixed date; continuation lines are joined to its text.
 struct ImportedEntry {
-    int month;
+    int month; // 0 for a reminder on one day of every month
     int day;
     std::string text;
+    char kind = 0;            // B, S or R; 0 for the kind the command line names
+    bool year_in_text = true; // calendar(1): a trailing ", 1959" is the year
+    std::string year{};       // four digits or empty, when not in the text
+    int end_month = 0;        // a reminder range's last day, when it has one
+    int end_day = 0;
 };
 
 // Why a line became no entry.
@@ -27,9 +32,21 @@ enum class Skip {
     no_tab,
     setting,
     no_entry,
+    // vCard
+    card_without_date,
+    date_as_text,
+    card_date_unknown,
+    card_without_name,
+    // iCalendar
+    single_event,
+    daily_or_weekly,
+    weekday_rule,
+    ending_rule,
+    other_rule,
+    event_incomplete,
 };
 
-inline constexpr std::size_t skip_reasons = 9;
+inline constexpr std::size_t skip_reasons = 19;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -41,12 +58,23 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "line without a tab",
     "setting line (LANG= and the like)",
     "continuation without an entry",
+    "card without a date",
+    "card date given as text (VALUE=text)",
+    "card date not understood",
+    "card date without a name",
+    "event that does not recur",
+    "event that recurs daily or weekly",
+    "event on a weekday-relative day (BYDAY)",
+    "event whose recurrence ends (COUNT, UNTIL)",
+    "event that recurs in another way",
+    "event without a summary or a start",
 };
 
 // How deep #include lines may nest; calendar files nest two or three deep.
 inline constexpr int deepest_include = 32;
 
 struct ImportState {
+    char kind = 0;                         // the kind letter the command line names, else 0
     std::vector<std::string> include_dirs; // searched after the including file's own
     bool verbose = false;                  // a note for every skipped line
     std::vector<ImportedEntry> entries;    // in the order read

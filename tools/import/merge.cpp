@@ -1,0 +1,76 @@
+#include "tools/import/merge.hpp"
+
+#include "events/record.hpp"
+#include "tools/import/month_files.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace nivex::tools {
+
+namespace {
+
+constexpr std::string_view new_file_title = "NIVEX personal dates, imported by nivex-import";
+
+// What makes two lines the same: kind, date field and text, whatever columns
+// 5 to 9 hold and whether a CR ends the line.
+std::string line_key(std::string_view line) {
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::string_view text = line.size() > text_column ? line.substr(text_column) : "";
+    return std::string(line.substr(0, year_column)) + '\n' + std::string(text);
+}
+
+std::string_view line_end_of(std::string_view existing) {
+    const std::size_t first_feed = existing.find('\n');
+    if (first_feed == std::string_view::npos) return "\r\n";
+    return first_feed > 0 && existing[first_feed - 1] == '\r' ? "\r\n" : "\n";
+}
+
+// The records' keys; the first line is the title, which ends at the first
+// line feed from the second byte on.
+std::set<std::string> keys_of_records(std::string_view existing) {
+    std::set<std::string> keys;
+    std::size_t at = existing.empty() ? std::string_view::npos : existing.find('\n', 1);
+    while (at != std::string_view::npos && ++at < existing.size()) {
+        const std::size_t end = std::min(existing.find('\n', at), existing.size());
+        keys.insert(line_key(existing.substr(at, end - at)));
+        at = end;
+    }
+    return keys;
+}
+
+int kind_rank(char kind) {
+    return kind == 'B' ? 0 : kind == 'S' ? 1 : 2;
+}
+
+} // namespace
+
+MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries) {
+    for (ImportedEntry& entry : entries)
+        if (!entry.kind) entry.kind = kind;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ImportedEntry& a, const ImportedEntry& b) {
+                         if (a.month != b.month) return a.month < b.month;
+                         if (a.day != b.day) return a.day < b.day;
+                         return kind_rank(a.kind) < kind_rank(b.kind);
+                     });
+    MergedFile merged;
+    const std::string_view line_end = line_end_of(existing);
+    merged.bytes = existing.empty() ? std::string(new_file_title) + std::string(line_end)
+                                    : std::string(existing);
+    // A last line without its line feed gets one, or the first new line would join it.
+    if (!merged.bytes.ends_with('\n')) merged.bytes += line_end;
+    std::set<std::string> keys = keys_of_records(existing);
+    for (const ImportedEntry& entry : entries)
+        for (const std::string& line : entry_lines(entry.kind, entry)) {
+            if (!keys.insert(line_key(line)).second) {
+                ++merged.present;
+                continue;
+            }
+            merged.bytes += line + std::string(line_end);
+            ++merged.added;
+        }
+    return merged;
+}
+
+} // namespace nivex::tools

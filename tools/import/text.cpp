@@ -1,0 +1,54 @@
+#include "tools/import/text.hpp"
+
+#include <algorithm>
+
+namespace nivex::tools {
+
+namespace {
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+bool is_control(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+} // namespace
+
+std::string one_line(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && !is_control(c))
+            result += c;
+        else if (!result.empty() && result.back() != ' ')
+            result += ' ';
+    }
+    if (!result.empty() && result.back() == ' ') result.pop_back();
+    return result;
+}
+
+bool same_word(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
+}
+
+std::string upper_cased(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), upper);
+    return result;
+}
+
+bool first_line_is(std::string_view bytes, std::string_view line) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    for (;;) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        const std::string found = one_line(bytes.substr(0, end));
+        if (!found.empty() || end == bytes.size()) return same_word(found, line);
+        bytes.remove_prefix(end + 1);
+    }
+}
+
+} // namespace nivex::tools
