@@ -61,15 +61,23 @@ MergedFile merged_file(std::string_view existing, char kind, std::vector<Importe
     // A last line without its line feed gets one, or the first new line would join it.
     if (!merged.bytes.ends_with('\n')) merged.bytes += line_end;
     std::set<std::string> keys = keys_of_records(existing);
-    for (const ImportedEntry& entry : entries)
-        for (const std::string& line : entry_lines(entry.kind, entry)) {
-            if (!keys.insert(line_key(line)).second) {
-                ++merged.present;
-                continue;
-            }
-            merged.bytes += line + std::string(line_end);
-            ++merged.added;
+    // An entry's lines go in together, so that a text wrapped into like
+    // continuation lines keeps them all.
+    for (const ImportedEntry& entry : entries) {
+        const std::vector<std::string> lines = entry_lines(entry.kind, entry);
+        const bool present = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return keys.contains(line_key(line));
+        });
+        if (present) {
+            merged.present += static_cast<int>(lines.size());
+            continue;
         }
+        for (const std::string& line : lines) {
+            keys.insert(line_key(line));
+            merged.bytes += line + std::string(line_end);
+        }
+        merged.added += static_cast<int>(lines.size());
+    }
     return merged;
 }
 

@@ -15,8 +15,8 @@ struct MergedFile {
 };
 
 // An event file's bytes (empty for a file yet to be made) with the entries'
-// lines after its own, in date order (MMDD, then B, S, R). A line whose kind,
-// date field and text the file holds already is left out; the new lines end
+// lines after its own, in date order (MMDD, then B, S, R). An entry whose
+// lines (kind, date field and text) the file holds already is left out; the new lines end
 // as the file's first line does, and a new file gets a title and CR LF.
 // `kind` stands for the entries that name none.
 MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries);
