@@ -14,6 +14,9 @@ command -v g++ >/dev/null || missing+=(g++)
 dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
 # The Debian package's test records library dependencies with dpkg-shlibdeps.
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+# nivex-import reads iCalendar files through libical, found with pkg-config.
+command -v pkg-config >/dev/null || missing+=(pkg-config)
+dpkg -s libical-dev >/dev/null 2>&1 || missing+=(libical-dev)
 # Debian's calendar files feed the importer's real-world test, which is
 # skipped without them; only root installs them unasked.
 if [ ! -d /usr/share/calendar ] && [ "$(id -u)" = 0 ]; then missing+=(calendar); fi

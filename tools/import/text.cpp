@@ -1,14 +1,12 @@
 #include "tools/import/text.hpp"
 
+#include "platform/ascii.hpp"
+
 #include <algorithm>
 
 namespace nivex::tools {
 
 namespace {
-
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
 
 bool is_control(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -30,14 +28,9 @@ std::string one_line(std::string_view text) {
     return result;
 }
 
-bool same_word(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return upper(x) == upper(y); });
-}
-
 std::string upper_cased(std::string_view text) {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), upper);
+    std::transform(result.begin(), result.end(), result.begin(), nivex::upper);
     return result;
 }
 
@@ -46,7 +39,7 @@ bool first_line_is(std::string_view bytes, std::string_view line) {
     for (;;) {
         const std::size_t end = std::min(bytes.find('\n'), bytes.size());
         const std::string found = one_line(bytes.substr(0, end));
-        if (!found.empty() || end == bytes.size()) return same_word(found, line);
+        if (!found.empty() || end == bytes.size()) return same_folded(found, line);
         bytes.remove_prefix(end + 1);
     }
 }

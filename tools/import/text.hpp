@@ -9,9 +9,6 @@ namespace nivex::tools {
 // escape gave, a tab) become blanks, runs of blanks one, and the ends lose theirs.
 std::string one_line(std::string_view text);
 
-// Equal once ASCII letters are folded to one case.
-bool same_word(std::string_view a, std::string_view b);
-
 // The text, with ASCII letters in upper case.
 std::string upper_cased(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "tools/import/vcard.hpp"
 
 #include "calendar/day_numbers.hpp"
+#include "platform/ascii.hpp"
 #include "tools/import/text.hpp"
 
 #include <algorithm>
@@ -240,7 +241,7 @@ std::string name_put_together(std::string_view value) {
 }
 
 bool all_digits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(text.begin(), text.end(), is_digit);
 }
 
 int number_of(std::string_view digits) {
@@ -295,7 +296,7 @@ void count(ImportState& state, Skip why, const std::string& path, std::size_t li
 
 bool gives_text(const Property& property) {
     const Parameter* value = find_parameter(property, "VALUE");
-    return value && same_word(value->value, "text");
+    return value && same_folded(value->value, "text");
 }
 
 std::string four_digits(int year) {
@@ -354,8 +355,9 @@ void read_vcards(std::string_view bytes, const std::string& path, ImportState& s
         std::optional<Property> property = property_of(line.text);
         if (!property) continue;
         const bool begins =
-            property->name == "BEGIN" && same_word(one_line(property->value), "VCARD");
-        const bool ends = property->name == "END" && same_word(one_line(property->value), "VCARD");
+            property->name == "BEGIN" && same_folded(one_line(property->value), "VCARD");
+        const bool ends =
+            property->name == "END" && same_folded(one_line(property->value), "VCARD");
         if (begins && depth++ == 0) {
             card = Card{};
             card->line = line.number;

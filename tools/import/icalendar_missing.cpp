@@ -1,0 +1,13 @@
+// The iCalendar reader of a build without libical.
+#include "tools/import/icalendar.hpp"
+
+namespace nivex::tools {
+
+int read_icalendar(std::string_view, const std::string& path, ImportState& state) {
+    state.notes.push_back(path + ": error: this nivex-import was built without libical and "
+                                 "cannot read iCalendar files");
+    ++state.errors;
+    return 0;
+}
+
+} // namespace nivex::tools
