@@ -103,9 +103,23 @@ def date_word_seeds():
     }
 
 
+def fixtures(extension, prefix=b''):
+    """The importer's test fixtures of one kind, as they are."""
+    folder = os.path.join(HERE, '..', 'tests', 'tools', 'fixtures')
+    seeds = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(extension):
+            with open(os.path.join(folder, name), 'rb') as f:
+                seeds[name[:-len(extension)]] = prefix + f.read()
+    return seeds
+
+
 def main():
+    # icalendar_fuzz takes a first byte for the kind letter: 3 is R.
     for target, seeds in (('scan_fuzz', scan_seeds()), ('day_numbers_fuzz', day_number_seeds()),
-                          ('date_word_fuzz', date_word_seeds())):
+                          ('date_word_fuzz', date_word_seeds()),
+                          ('vcard_fuzz', fixtures('.vcf')),
+                          ('icalendar_fuzz', fixtures('.ics', b'\x03'))):
         folder = os.path.join(HERE, 'corpus', target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -1,0 +1,19 @@
+// Arbitrary bytes as a calendar file for nivex-import's iCalendar path:
+// libical's parser, then the choice of events and their lines.
+#include "fuzz/import_checks.hpp"
+#include "tools/import/icalendar.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace nivex;
+    tools::ImportState state;
+    state.verbose = true;
+    // The first byte picks the kind letter that the command line would name.
+    if (size > 0) {
+        state.kind = "\0BSR"[data[0] % 4];
+        ++data;
+        --size;
+    }
+    tools::read_icalendar({reinterpret_cast<const char*>(data), size}, "calendar.ics", state);
+    fuzz::check_entries(state.entries);
+    return 0;
+}
