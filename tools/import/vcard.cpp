@@ -236,7 +236,10 @@ std::string name_put_together(std::string_view value) {
     std::vector<std::string> parts = name_parts(value);
     parts.resize(5);
     std::string name;
-    for (const std::size_t i : {3, 1, 2, 0, 4}) name += " " + unescaped(parts[i], ',');
+    for (const std::size_t i : {3, 1, 2, 0, 4}) {
+        name += ' ';
+        name += unescaped(parts[i], ',');
+    }
     return one_line(name);
 }
 
