@@ -147,6 +147,12 @@ line_runs_the_program_in_the_data_directory() {
     diff <(sed 3d "$work/run") <(sed 3d "$work/want") >/dev/null ||
         fail "the function's report differs: $(cat "$work/run")"
     [ "$(date -r "$dir/NIVEX.EXE" +%F)" = "$(date +%F)" ] || fail "the function's run did not stamp"
+    # bash hands the function on to the shells it starts.
+    env -i HOME="$home" PATH=/usr/bin:/bin bash -c \
+        '. "$HOME/.profile"; bash -c "cd / && nivex NOPAUSE 0101"' >"$work/child" ||
+        fail "the function failed in a child shell: $(cat "$work/child")"
+    diff <(sed 3d "$work/child") <(sed 3d "$work/want") >/dev/null ||
+        fail "the child shell's report differs: $(cat "$work/child")"
 }
 
 # A start-up file linked to one elsewhere in the home is written there and
