@@ -35,7 +35,8 @@ cmp -s "$source/docs/nivex.1" "$prefix/share/man/man1/nivex.1" ||
     fail "share/man/man1/nivex.1 is not the manual page"
 # A static program has no program interpreter (the dynamic loader).
 if [ "$static" = ON ]; then
-    LANG=C readelf -l "$nivex" | grep -q 'Requesting program interpreter' &&
+    headers=$(LANG=C readelf -l "$nivex")
+    [[ $headers != *'Requesting program interpreter'* ]] ||
         fail "the installed program is linked dynamically"
 fi
 

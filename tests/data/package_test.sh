@@ -30,7 +30,7 @@ for file in "${want[@]}"; do
     grep -qxF "$file" "$work/contents" || fail "the package lacks $file"
 done
 grep -v '^/usr\(/\|$\)' "$work/contents" | grep . && fail "the package has files outside /usr"
-dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "no library dependencies recorded"
+[[ $(dpkg-deb -f "$package" Depends) == *libc6* ]] || fail "no library dependencies recorded"
 
 root=$work/r
 dpkg-deb -x "$package" "$root"

@@ -24,7 +24,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-everything() { printf '%s\n' "$(tm capture-pane -p -J -S - -t login 2>/dev/null)"; }
+everything() {
+    local screen
+    screen=$(tm capture-pane -p -J -S - -t login 2>&1) || echo "capture-pane failed: $screen" >&2
+    printf '%s\n' "$screen"
+}
+# One capture kept in a file, so that every check reads the same screen.
+keep_screen() { everything >"$work/screen"; }
 fail() {
     {
         echo "FAIL: $*"
@@ -45,10 +51,12 @@ eventually() {
 }
 
 # /etc/profile may set its own prompt, which ends in $ or #.
-at_prompt() { tm capture-pane -p -t login | grep . | tail -n 1 | grep -q '[$#] *$'; }
+# No grep -q at the end of a pipe: with pipefail, a writer it leaves early fails.
+last_line() { tm capture-pane -p -t login | grep . | tail -n 1; }
+at_prompt() { [[ $(last_line) =~ [\$#]\ *$ ]]; }
 # The report pauses each screenful; a space goes on.
 past_pauses() {
-    if tm capture-pane -p -t login | grep . | tail -n 1 | grep -qF 'Press SPACE for more...'; then
+    if [[ $(last_line) == *'Press SPACE for more...'* ]]; then
         tm send-keys -t login Space
     fi
     at_prompt
@@ -67,7 +75,10 @@ logout() {
     tm send-keys -t login 'exit' Enter
     eventually eval '! tm has-session -t login 2>/dev/null' || fail "the login shell did not end"
 }
-greeted() { everything | grep -qE '^Good (morning|afternoon|evening)!  It'"'"'s '; }
+greeted() {
+    keep_screen
+    grep -qE '^Good (morning|afternoon|evening)!  It'"'"'s ' "$work/screen"
+}
 
 "$cmake" --install "$build" --prefix "$home/.local" >"$work/install.log"
 data=$home/.local/share/nivex
@@ -79,7 +90,7 @@ grep -qxF "keeps the month files in $data: they are installed there" "$work/setu
 
 login
 greeted || fail "the first login shows no report"
-everything | grep -qxF 'Happy Birthday to...' || fail "the first login shows no birthdays"
+grep -qxF 'Happy Birthday to...' "$work/screen" || fail "the first login shows no birthdays"
 [ "$(date -r "$data/NIVEX.EXE" +%F)" = "$(date +%F)" ] || fail "the first login did not stamp"
 logout
 
@@ -87,20 +98,22 @@ login
 greeted && fail "a second login the same day shows the report"
 # Any directory, a bare PATH: the shell function finds the data all the same.
 tm send-keys -t login 'cd / && nivex NOPAUSE 1224; echo "status=$?"' Enter
-eventually eval 'everything | grep -qx "status=[0-9]*"' || fail "nivex 1224 did not end"
-everything | grep -qx 'status=0' || fail "nivex 1224 failed"
+eventually eval 'keep_screen && grep -qx "status=[0-9]*" "$work/screen"' ||
+    fail "nivex 1224 did not end"
+grep -qx 'status=0' "$work/screen" || fail "nivex 1224 failed"
 (cd "$data" && "$home/.local/bin/nivex" NOPAUSE 1224) | tr -d '\r' | sed -n '4,$p' |
     grep . >"$work/december.want"
 [ -s "$work/december.want" ] || fail "the bundled data holds nothing for 24 December"
-everything | grep -qE "^Good (morning|afternoon|evening)!  It's .* December 24, $(date +%Y)$" ||
-    fail "nivex 1224 shows no greeting for December 24"
+grep -qE "^Good (morning|afternoon|evening)!  It's .* December 24, $(date +%Y) *$" \
+    "$work/screen" || fail "nivex 1224 shows no greeting for December 24"
 while IFS= read -r want; do
-    everything | grep -qxF -- "$want" || fail "nivex 1224 lacks the line: $want"
+    grep -qxF -- "$want" "$work/screen" ||
+        fail "nivex 1224 lacks the line: $want$(printf '\n%s' '--- kept screen ---'; cat -A "$work/screen")"
 done <"$work/december.want"
 logout
 
 touch -d "yesterday 12:00" "$data/NIVEX.EXE"
 login
-greeted || fail "a login after yesterday's stamp shows no report"
+greeted || fail "a login after yesterday's stamp shows no report: $(cat -A "$work/screen")"
 logout
 echo "logins in $home: the report at the first, silence at the second, again the next day"
