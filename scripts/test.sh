@@ -8,6 +8,7 @@ missing=()
 # The tests preload the library itself, not the faketime wrapper.
 dpkg -s libfaketime >/dev/null 2>&1 || missing+=(libfaketime)
 command -v tmux >/dev/null || missing+=(tmux)
+command -v clang-format >/dev/null || missing+=(clang-format)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
