@@ -32,15 +32,25 @@ std::string find_entry(const std::string& dir, std::string_view name) {
 
 std::string matching_entry(const std::string& dir, std::string_view name) {
     if (exists(dir + std::string(name))) return std::string(name);
-    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return {};
     std::string first;
+    first_folded_entry(dir, name, first);
+    return first;
+}
+
+int first_folded_entry(const std::string& dir, std::string_view name, std::string& found) {
+    found.clear();
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return -1;
+    errno = 0;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view candidate = entry->d_name;
-        if (same_folded(candidate, name) && (first.empty() || candidate < first)) first = candidate;
+        if (same_folded(candidate, name) && (found.empty() || candidate < found)) found = candidate;
     }
+    const int error = errno;
     ::closedir(listing);
-    return first;
+    errno = error;
+    if (error != 0) return -1;
+    return found.empty() ? 0 : 1;
 }
 
 std::string host_path(std::string_view dos_path) {

@@ -22,6 +22,12 @@ std::string host_path(std::string_view dos_path);
 // entry in byte order that equals it with a-z folded; empty when neither.
 std::string matching_entry(const std::string& dir, std::string_view name);
 
+// The first entry of the directory `dir` ("" for the current one) in byte
+// order that equals `name` with a-z folded: 1 with it in `found`, 0 when
+// there is none, -1 when the directory cannot be listed (errno says why;
+// `found` then holds the best of what was read).
+int first_folded_entry(const std::string& dir, std::string_view name, std::string& found);
+
 bool file_exists(std::string_view dos_path);
 
 // Not open when the path cannot be opened or is no regular file (a directory, say).

@@ -2,6 +2,7 @@
 
 #include "platform/ascii.hpp"
 #include "platform/descriptor.hpp"
+#include "platform/files.hpp"
 
 #include <algorithm>
 #include <array>
@@ -254,10 +255,6 @@ int write_file_at_once(const std::string& path, std::string_view bytes, Existing
 
 namespace {
 
-int is_case_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // 1 when `dir` holds the name, 0 when not, -1 when that cannot be told.
 int holds_name(const FileHandle& dir, const std::string& name) {
     struct stat info;
@@ -271,22 +268,9 @@ constexpr std::size_t most_letters_spelled = 12;
 
 int find_in_listing(const std::string& dir, std::string_view name, std::string& found,
                     std::string& why) {
-    const std::unique_ptr<DIR, DirCloser> listing{::opendir(dir.c_str())};
-    if (!listing) {
-        why = "cannot be listed: " + std::string(std::strerror(errno));
-        return -1;
-    }
-    found.clear();
-    errno = 0;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view candidate = entry->d_name;
-        if (same_folded(candidate, name) && (found.empty() || candidate < found)) found = candidate;
-    }
-    if (errno != 0) {
-        why = "cannot be listed: " + std::string(std::strerror(errno));
-        return -1;
-    }
-    return found.empty() ? 0 : 1;
+    const int result = first_folded_entry(dir, name, found);
+    if (result < 0) why = "cannot be listed: " + std::string(std::strerror(errno));
+    return result;
 }
 
 } // namespace
@@ -300,7 +284,7 @@ int find_case_variant(const std::string& dir, std::string_view name, std::string
     }
     std::vector<std::size_t> letters;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (is_case_letter(name[i])) letters.push_back(i);
+        if (is_letter(name[i])) letters.push_back(i);
     if (letters.size() > most_letters_spelled) return find_in_listing(dir, name, found, why);
     found.clear();
     std::string spelling(name);
