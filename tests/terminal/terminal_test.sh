@@ -303,8 +303,13 @@ kill_job() {
     local shell=$1 pid=$2
     if [ "$shell" = dash ]; then type_line 'kill %1; kill -CONT %1'; else type_line 'kill %1'; fi
     eventually has_ended "$pid" || fail "kill %1 did not end the program"
-    type_line ':'
-    eventually shows 'Terminated' || fail "the shell did not report the program ended by SIGTERM"
+    # A shell tells of a finished job at its next prompt, once it has reaped it.
+    local tries=40
+    until everything | grep -q 'Terminated'; do
+        ((--tries > 0)) || fail "the shell did not report the program ended by SIGTERM"
+        type_line ':'
+        sleep 0.25
+    done
     if [ "$shell" = dash ]; then
         eventually line_mode || fail "echo and line mode are not on at the shell's prompt"
     fi
