@@ -8,11 +8,12 @@
 
 namespace nivex {
 
-void read_date(std::int16_t& month, std::int16_t& day, std::int16_t& year, std::int16_t& weekday) {
+void read_date(std::int16_t& month, std::int16_t& day, platform::Year& year,
+               std::int16_t& weekday) {
     const platform::CalendarDate today = platform::get_date();
     month = static_cast<std::int16_t>(today.month);
     day = static_cast<std::int16_t>(today.day);
-    year = static_cast<std::int16_t>(today.year);
+    year = today.year;
     weekday = static_cast<std::int16_t>(today.weekday);
 }
 

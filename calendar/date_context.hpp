@@ -12,11 +12,11 @@ namespace nivex {
 struct DateContextRecord {
     std::int16_t month = 0; // 0 until loaded: no date word has been applied
     std::int16_t day = 0;
-    std::int16_t year = 0;
+    platform::Year year = 0;
     std::int16_t weekday = 0; // 0 = Sunday
     std::array<char, 3> mm_text{};
     std::array<char, 3> dd_text{};
-    std::array<char, 6> year_text{};
+    std::array<char, 21> year_text{}; // any year the clock gives, and its sign
     std::array<char, 7> mmddyy_text{};
     char weekday_digit = 0; // '1' = Sunday ... '7' = Saturday
     std::int8_t month_index = 0;
@@ -34,7 +34,7 @@ inline constexpr std::array<std::string_view, 13> month_names{
 inline constexpr std::array<std::string_view, 8> weekday_names{
     "BAD", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-void read_date(std::int16_t& month, std::int16_t& day, std::int16_t& year, std::int16_t& weekday);
+void read_date(std::int16_t& month, std::int16_t& day, platform::Year& year, std::int16_t& weekday);
 void read_clock(std::int16_t& hour, std::int16_t& minute);
 // The context of today, or of `day` as though it were today: this process's
 // own today is put back after. 0, or -1 when `day` does not exist.

@@ -4,8 +4,6 @@
 #include "console/errors.hpp"
 #include "platform/ascii.hpp"
 
-#include <chrono>
-
 namespace nivex {
 
 namespace {
@@ -15,8 +13,9 @@ constexpr std::array<int, 13> days_in_month{0, 31, 28, 31, 30, 31, 30, 31, 31, 3
 constexpr std::array<int, 13> days_before_month{0,   0,   31,  59,  90,  120, 151,
                                                 181, 212, 243, 273, 304, 334};
 
-bool is_leap(int year) {
-    return std::chrono::year{year}.is_leap();
+// The Gregorian rule written out: chrono's years end at 32767, the clock's do not.
+bool is_leap(platform::Year year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 using DateText = std::array<char, 4>;
@@ -28,7 +27,7 @@ void set_month(DateText& text, int month) {
 }
 
 // A range end moved into a neighbouring month keeps within that month.
-void keep_within_month(DateText& text, int year) {
+void keep_within_month(DateText& text, platform::Year year) {
     const int month = two_char_number(text[0], text[1]);
     const int day = two_char_number(text[2], text[3]);
     const int last = month_length(month, year);
@@ -67,12 +66,12 @@ int two_char_number(char first, char second) {
     return 10 * static_cast<signed char>(first) + static_cast<signed char>(second) - 528;
 }
 
-int month_length(int month, int year) {
+int month_length(int month, platform::Year year) {
     if (month < 1 || month > 12) return 0;
     return days_in_month[month] + (month == 2 && is_leap(year) ? 1 : 0);
 }
 
-int day_number(std::string_view mmdd, int year) {
+int day_number(std::string_view mmdd, platform::Year year) {
     const int month = two_char_number(mmdd[0], mmdd[1]);
     const int day = two_char_number(mmdd[2], mmdd[3]);
     if (month < 1 || month > 12 || day < 1 || day > 31) return 0;

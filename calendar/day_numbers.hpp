@@ -12,12 +12,12 @@ namespace nivex {
 // above 127 count as negative).
 int two_char_number(char first, char second);
 
-int month_length(int month, int year);
+int month_length(int month, platform::Year year);
 
 // The day number of an MMDD text in `year` (1 for January 1), or 0 when its
 // month is not 1-12 or its day not 1-31. A day past the month's end counts on
 // into the next month.
-int day_number(std::string_view mmdd, int year);
+int day_number(std::string_view mmdd, platform::Year year);
 
 // A reminder's date field (columns 1-4) and the field after it (columns 5-8):
 // the range's first day, and its last day or blanks for the first day again.

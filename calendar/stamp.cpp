@@ -28,14 +28,15 @@ platform::LocalTime from_words(std::uint16_t date, std::uint16_t time) {
 
 // The years the date word can hold; any other is never today, and is never
 // stamped, since the word would put it in another century.
-bool word_holds(int year) {
+bool word_holds(platform::Year year) {
     return year >= 1980 && year <= 1980 + 0x7F;
 }
 
 } // namespace
 
 int check_and_stamp_once() {
-    std::int16_t month, day, year, unused_weekday, hour, minute;
+    std::int16_t month, day, unused_weekday, hour, minute;
+    platform::Year year;
     read_date(month, day, year, unused_weekday);
     read_clock(hour, minute);
     if (!word_holds(year)) return 0;

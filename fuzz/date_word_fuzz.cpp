@@ -1,12 +1,14 @@
-// The date word on an arbitrary "today": either the word's day of this year
-// is loaded and the clock put back, or the run ends with error 6.
+// The date word on an arbitrary "today", anywhere the clock can stand: either
+// the word's day of this year is loaded, its year printed in full, and the
+// clock put back, or the run ends with error 6.
 //
-// Input: four bytes of the machine's date, then the word (up to its first
-// zero byte, as a command-line word would be).
+// Input: eight bytes of the clock's moment (any time_t), then the word (up to
+// its first zero byte, as a command-line word would be).
 
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
 #include "fuzz/harness.hpp"
+#include "platform/ascii.hpp"
 #include "platform/clock.hpp"
 
 #include <cstdlib>
@@ -16,6 +18,10 @@ namespace {
 
 using namespace nivex;
 using fuzz::expect;
+
+bool same_day(const platform::CalendarDate& a, const platform::CalendarDate& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.weekday == b.weekday;
+}
 
 } // namespace
 
@@ -27,20 +33,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nivex::fuzz::InputReader input({data, size});
     nivex::fuzz::reset_run_state();
-    const platform::Date today = nivex::fuzz::read_input_date(input);
-    const auto [year, month, day] = today;
-    platform::set_date(today);
+    const platform::CalendarDate today = platform::date_at(input.quad());
+    // Every date the clock gives is one the platform accepts as today.
+    expect(today.month >= 1 && today.month <= 12);
+    expect(today.day >= 1 && today.day <= month_length(today.month, today.year));
+    expect(today.weekday >= 0 && today.weekday <= 6);
+    expect(platform::set_date({.year = today.year, .month = today.month, .day = today.day}) == 0);
+    expect(same_day(platform::get_date(), today));
     const std::string_view rest = input.rest();
     const std::string word{rest.substr(0, rest.find('\0'))};
 
     const int status = nivex::fuzz::run_to_end([&] { apply_date_option(word); });
-    const platform::CalendarDate after = platform::get_date();
-    expect(after.year == year && after.month == month && after.day == day);
+    expect(same_day(platform::get_date(), today));
     if (status == -1) {
-        expect(DateContext.year == year);
+        expect(DateContext.year == today.year);
+        expect(std::string(DateContext.year_text.data()) == std::to_string(today.year));
         expect(DateContext.month >= 1 && DateContext.month <= 12);
-        expect(DateContext.day >= 1 && DateContext.day <= month_length(DateContext.month, year));
-        expect(DateContext.weekday >= 0 && DateContext.weekday <= 6);
+        expect(DateContext.day >= 1 &&
+               DateContext.day <= month_length(DateContext.month, today.year));
+        // The weekday moves on with the days between today and the chosen day.
+        const std::array<char, 4> chosen{DateContext.mm_text[0], DateContext.mm_text[1],
+                                         DateContext.dd_text[0], DateContext.dd_text[1]};
+        const std::array<char, 2> month = two_digits(today.month), day = two_digits(today.day);
+        const std::array<char, 4> now{month[0], month[1], day[0], day[1]};
+        const int apart =
+            day_number({chosen.data(), 4}, today.year) - day_number({now.data(), 4}, today.year);
+        expect(((today.weekday + apart) % 7 + 7) % 7 == DateContext.weekday);
     } else {
         expect(status == 1);
     }

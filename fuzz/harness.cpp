@@ -53,6 +53,12 @@ std::uint16_t InputReader::word() {
     return static_cast<std::uint16_t>(low | byte() << 8);
 }
 
+std::int64_t InputReader::quad() {
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 8) value |= std::uint64_t{byte()} << shift;
+    return static_cast<std::int64_t>(value);
+}
+
 std::string_view InputReader::take(std::size_t count) {
     const std::size_t taken = count < rest_.size() ? count : rest_.size();
     const std::string_view bytes{reinterpret_cast<const char*>(rest_.data()), taken};

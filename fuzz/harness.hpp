@@ -34,6 +34,7 @@ class InputReader {
     explicit InputReader(std::span<const std::uint8_t> bytes) : rest_(bytes) {}
     std::uint8_t byte();
     std::uint16_t word();
+    std::int64_t quad(); // eight bytes, the first the lowest
     std::string_view take(std::size_t count);
     std::string_view rest();
 

@@ -26,7 +26,7 @@ fi
 CXX=clang++ cmake -S fuzz -B build-fuzz >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
-declare -A max_len=([scan_fuzz]=100000 [day_numbers_fuzz]=64 [date_word_fuzz]=16
+declare -A max_len=([scan_fuzz]=100000 [day_numbers_fuzz]=64 [date_word_fuzz]=24
                    [vcard_fuzz]=8192 [icalendar_fuzz]=8192)
 declare -A dict=([scan_fuzz]=fuzz/scan.dict [vcard_fuzz]=fuzz/vcard.dict
                  [icalendar_fuzz]=fuzz/icalendar.dict)

@@ -91,15 +91,24 @@ def day_number_seeds():
     }
 
 
+def moment(seconds):
+    return struct.pack('<q', seconds)
+
+
 def date_word_seeds():
+    june_28_2024 = 1719576000  # 2024-06-28 12:00 UTC
     return {
-        'plain': date(2024, 6, 28) + b'0229',
-        'not_leap': date(2023, 6, 28) + b'0229',
-        'signs_and_blanks': date(2024, 1, 1) + b' 1+3',
-        'short': date(2024, 1, 1) + b'7',
-        'month_13': date(2024, 1, 1) + b'1301',
-        'trailing': date(2024, 1, 1) + b'0401xyz',
-        'negative': date(2024, 1, 1) + b'-1-1',
+        'plain': moment(june_28_2024) + b'0229',
+        'not_leap': moment(june_28_2024 - 366 * 86400) + b'0229',
+        'signs_and_blanks': moment(1704067200) + b' 1+3',
+        'short': moment(1704067200) + b'7',
+        'month_13': moment(1704067200) + b'1301',
+        'trailing': moment(1704067200) + b'0401xyz',
+        'negative': moment(1704067200) + b'-1-1',
+        'year_40000': moment(1200166045428) + b'0229',
+        'past_int_years': moment(67767978031578228) + b'1231',
+        'last_moment': moment(2**63 - 1) + b'0301',
+        'first_moment': moment(-2**63) + b'0228',
     }
 
 

@@ -111,14 +111,18 @@ int read_modification_time(const FileHandle& file, LocalTime& time) {
     if (::fstat(file.fd(), &info) != 0) return 0;
     std::tm fields{};
     if (!localtime_r(&info.st_mtim.tv_sec, &fields)) return 0;
-    time = {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-            fields.tm_hour,        fields.tm_min,     fields.tm_sec};
+    time = {Year{fields.tm_year} + 1900,
+            fields.tm_mon + 1,
+            fields.tm_mday,
+            fields.tm_hour,
+            fields.tm_min,
+            fields.tm_sec};
     return 1;
 }
 
 void write_modification_time(const FileHandle& file, const LocalTime& time) {
     std::tm fields{};
-    fields.tm_year = time.year - 1900;
+    fields.tm_year = static_cast<int>(time.year - 1900);
     fields.tm_mon = time.month - 1;
     fields.tm_mday = time.day;
     fields.tm_hour = time.hour;

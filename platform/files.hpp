@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.hpp"
 #include "platform/descriptor.hpp"
 
 #include <cstddef>
@@ -43,7 +44,7 @@ std::size_t read_bytes(const FileHandle& file, std::span<char> into);
 
 // A file's modification time as local calendar fields.
 struct LocalTime {
-    int year;
+    Year year;
     int month;
     int day;
     int hour;

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 #include <vector>
@@ -238,6 +240,35 @@ TEST(RunPaths, EnvironmentDirectoryFoundWhateverItsCase) {
     const Outcome outcome = run_nivex({winter, {}, "/", {{"NIVEX", data}}, ""});
     EXPECT_EQ(outcome.out, winter_greeting + nothing);
     EXPECT_EQ(outcome.status, 0);
+}
+
+// Far past the years libfaketime can parse, its clock is started N seconds
+// from the real one; it reads N as a double, so at these sizes it lands a few
+// seconds off, and the run is aimed at the middle of 12:30.
+std::string clock_at_half_past_noon(std::int64_t noon) {
+    const std::int64_t aim = noon + 30 * 60 + 30;
+    return "+" + std::to_string(aim - static_cast<std::int64_t>(std::time(nullptr)));
+}
+
+TEST(RunClock, YearsFarAheadAreShownWhole) {
+    const struct {
+        std::int64_t noon; // seconds since 1970
+        std::vector<std::string> words;
+        const char* date;
+    } cases[] = {
+        {971891006400, {}, "Monday  January 1, 32768"},
+        {1200126628800, {}, "Saturday  July 1, 40000"},
+        {67767978016440000, {}, "Tuesday  July 1, 2147483704"},
+        {67767978016440000, {"0229"}, "Friday  February 29, 2147483704"},
+    };
+    const TempDir dir;
+    write_empty_months(dir);
+    for (const auto& c : cases) {
+        const Outcome outcome =
+            run_nivex({clock_at_half_past_noon(c.noon), c.words, dir.path(), {}, ""});
+        EXPECT_EQ(outcome.out, greeting("afternoon", "12:30pm", c.date) + nothing) << c.date;
+        EXPECT_EQ(outcome.status, 0);
+    }
 }
 
 // A directory or a FIFO of that name exists but is no file to read; a FIFO

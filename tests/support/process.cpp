@@ -72,7 +72,9 @@ constexpr auto run_limit = std::chrono::seconds(60);
     // files: the clock starts at the fake time and runs on.
     if (!invocation.fake_time.empty()) {
         ::setenv("LD_PRELOAD", NIVEX_LIBFAKETIME, 1);
-        ::setenv("FAKETIME", ("@" + invocation.fake_time).c_str(), 1);
+        const bool offset = invocation.fake_time[0] == '+' || invocation.fake_time[0] == '-';
+        const std::string start = offset ? invocation.fake_time : "@" + invocation.fake_time;
+        ::setenv("FAKETIME", start.c_str(), 1);
     }
     std::vector<std::string> args{binary};
     args.insert(args.end(), invocation.words.begin(), invocation.words.end());

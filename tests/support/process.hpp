@@ -35,7 +35,7 @@ struct Outcome {
 // `input` on standard input and no controlling terminal; with a `fake_time`,
 // libfaketime's clock starts at that local time (TZ=UTC).
 struct Invocation {
-    std::string fake_time; // empty: the real clock
+    std::string fake_time; // empty: the real clock; "+N" or "-N": N seconds from it
     std::vector<std::string> words;
     std::filesystem::path cwd;
     std::vector<std::pair<std::string, std::string>> env;
