@@ -5,6 +5,7 @@
 #include "console/errors.hpp"
 #include "platform/ascii.hpp"
 #include "platform/environment.hpp"
+#include "platform/files.hpp"
 
 namespace nivex {
 
@@ -18,9 +19,13 @@ std::string upper_cased(std::string text) {
 } // namespace
 
 void build_data_paths() {
-    if (const char* from_environment = platform::environment_value("NIVEX"))
-        data_dir = upper_cased(from_environment);
+    const char* from_environment = platform::environment_value("NIVEX");
+    if (from_environment) data_dir = upper_cased(from_environment);
     if (!RunOptions.dir_word.empty()) data_dir = RunOptions.dir_word;
+    // Shown upper-cased, the environment's directory is still looked for as
+    // it was spelled before any other of that name in another case.
+    const bool from_it = from_environment && RunOptions.dir_word.empty();
+    platform::prefer_spelling(from_it ? from_environment : "");
     if (data_dir.size() > data_dir_limit) fail_with(1, "");
     // Only a backslash counts as the separator; "", "\" or "D" stay as they are.
     if (data_dir.size() > 1 && data_dir.back() != '\\') data_dir += '\\';

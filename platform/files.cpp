@@ -28,6 +28,38 @@ std::string find_entry(const std::string& dir, std::string_view name) {
     return entry.empty() ? std::string(name) : entry;
 }
 
+// The data directory as the environment spelled it, and as the composed paths
+// begin with it: upper-cased.
+std::string spelled_directory;
+std::string composed_directory;
+
+// The host path of a DOS path. The names that end within its first `exact`
+// bytes are taken as written and must exist (empty otherwise); the rest are
+// found by the usual rule.
+std::string resolve(std::string_view dos_path, std::size_t exact) {
+    std::string resolved;
+    std::string_view rest = dos_path;
+    const bool drive = rest.size() >= 2 && rest[1] == ':' && is_letter(rest[0]);
+    if (drive) rest.remove_prefix(2);
+    if (drive || (!rest.empty() && is_separator(rest[0]))) resolved.push_back('/');
+    while (!rest.empty()) {
+        std::size_t end = 0;
+        while (end < rest.size() && !is_separator(rest[end])) ++end;
+        const std::string_view name = rest.substr(0, end);
+        const std::size_t name_end = dos_path.size() - rest.size() + end;
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+        if (name.empty()) continue;
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        if (name_end > exact) {
+            resolved += find_entry(resolved, name);
+            continue;
+        }
+        resolved += name;
+        if (!exists(resolved)) return {};
+    }
+    return resolved;
+}
+
 } // namespace
 
 std::string matching_entry(const std::string& dir, std::string_view name) {
@@ -53,22 +85,20 @@ int first_folded_entry(const std::string& dir, std::string_view name, std::strin
     return found.empty() ? 0 : 1;
 }
 
+void prefer_spelling(std::string_view directory) {
+    spelled_directory = directory;
+    composed_directory = directory;
+    for (char& c : composed_directory) c = upper(c);
+}
+
 std::string host_path(std::string_view dos_path) {
-    std::string resolved;
-    std::string_view rest = dos_path;
-    const bool drive = rest.size() >= 2 && rest[1] == ':' && is_letter(rest[0]);
-    if (drive) rest.remove_prefix(2);
-    if (drive || (!rest.empty() && is_separator(rest[0]))) resolved.push_back('/');
-    while (!rest.empty()) {
-        std::size_t end = 0;
-        while (end < rest.size() && !is_separator(rest[end])) ++end;
-        const std::string_view name = rest.substr(0, end);
-        rest.remove_prefix(end < rest.size() ? end + 1 : end);
-        if (name.empty()) continue;
-        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
-        resolved += find_entry(resolved, name);
+    if (!spelled_directory.empty() && dos_path.starts_with(composed_directory)) {
+        const std::string as_spelled =
+            spelled_directory + std::string(dos_path.substr(composed_directory.size()));
+        std::string resolved = resolve(as_spelled, spelled_directory.size());
+        if (!resolved.empty()) return resolved;
     }
-    return resolved;
+    return resolve(dos_path, 0);
 }
 
 bool file_exists(std::string_view dos_path) {

@@ -16,7 +16,10 @@ namespace nivex::platform {
 // Backslash and slash both separate; a leading "C:" is the root; each
 // component is taken as written if it exists, else the first entry of its
 // directory (in byte order) that equals it with a-z folded.
+// A path that begins with `directory` upper-cased is looked for first in
+// `directory` exactly as spelled here, then by that rule; "" forgets it.
 std::string host_path(std::string_view dos_path);
+void prefer_spelling(std::string_view directory);
 
 // The entry of the directory `dir` (empty for the current one, else ending
 // in "/") that `name` means: the name itself when it exists, else the first

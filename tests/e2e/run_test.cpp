@@ -242,6 +242,38 @@ TEST(RunPaths, EnvironmentDirectoryFoundWhateverItsCase) {
     EXPECT_EQ(outcome.status, 0);
 }
 
+// Where data/ and Data/ both exist, NIVEX=.../data means data/ and
+// NIVEX=.../Data means Data/, though both are shown upper-cased.
+TEST(RunPaths, EnvironmentDirectoryAsSpelledComesFirst) {
+    const TempDir dir;
+    for (const std::string folder : {"data", "Data"}) {
+        write_empty_months(dir, folder + "/");
+        dir.write(folder + "/NIVEX.DEC", "December\r\nS12221999 Read from " + folder + "\r\n");
+    }
+    for (const std::string folder : {"data", "Data"}) {
+        const std::string spelled = (dir.path() / folder).string();
+        ASSERT_LE(spelled.size(), 31u);
+        const Outcome outcome = run_nivex({winter, {}, "/", {{"NIVEX", spelled}}, ""});
+        EXPECT_EQ(outcome.out, winter_greeting + "\nOn this day...\r\n   In 1999 Read from " +
+                                   folder + "\r\n\r\n");
+    }
+}
+
+TEST(RunPaths, EnvironmentDirectoryAsSpelledIsShownUpperCased) {
+    const TempDir dir;
+    write_empty_months(dir, "Data/");
+    std::filesystem::create_directory(dir.path() / "data");
+    const std::string spelled = (dir.path() / "data").string();
+    ASSERT_LE(spelled.size(), 31u);
+    std::string shown = spelled;
+    for (char& c : shown)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    const Outcome outcome = run_nivex({winter, {}, "/", {{"NIVEX", spelled}}, ""});
+    EXPECT_EQ(outcome.out,
+              winter_greeting + "\r\nNIV007: Unable to open file " + shown + "\\NIVEX.DEC\r\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
 // Far past the years libfaketime can parse, its clock is started N seconds
 // from the real one; it reads N as a double, so at these sizes it lands a few
 // seconds off, and the run is aimed at the middle of 12:30.
