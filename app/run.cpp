@@ -27,20 +27,7 @@ void read_event_files() {
     scan_event_file(month_path);
 }
 
-} // namespace
-
-void reset_run_records() {
-    RunOptions = {};
-    DateContext = {};
-    data_dir.clear();
-    own_path.clear();
-    month_path.clear();
-    EventBuffer.bytes.reset();
-    MatchTable = {};
-    line_count = 0;
-}
-
-void run(std::span<const char* const> words) {
+[[noreturn]] void run_steps(std::span<const char* const> words) {
     parse_options(words);
     std::int16_t hour, minute;
     read_clock(hour, minute);
@@ -61,6 +48,29 @@ void run(std::span<const char* const> words) {
     EventBuffer.bytes.reset();
     finish_output();
     platform::end_process(0);
+}
+
+} // namespace
+
+void reset_run_records() {
+    RunOptions = {};
+    DateContext = {};
+    data_dir.clear();
+    own_path.clear();
+    month_path.clear();
+    EventBuffer.bytes.reset();
+    MatchTable = {};
+    line_count = 0;
+}
+
+void run(std::span<const char* const> words) {
+    // A path, a copied word or a long line that finds no memory ends the run
+    // as a matched line that finds none does.
+    try {
+        run_steps(words);
+    } catch (const std::bad_alloc&) {
+        fail_with(4, "");
+    }
 }
 
 } // namespace nivex

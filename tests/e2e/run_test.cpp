@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <span>
@@ -272,6 +273,42 @@ TEST(RunPaths, EnvironmentDirectoryAsSpelledIsShownUpperCased) {
     EXPECT_EQ(outcome.out,
               winter_greeting + "\r\nNIV007: Unable to open file " + shown + "\\NIVEX.DEC\r\n");
     EXPECT_EQ(outcome.status, 1);
+}
+
+// With operator new failing from its Nth call on, for every N, a run either
+// ends as it always does or stops with NIV004 (NIV002 for the buffer) after
+// what it had written; it never aborts.
+TEST(RunMemory, AllocationThatFailsEndsWithAReport) {
+    const TempDir dir;
+    const std::string folder = "nineteen-characters";
+    write_empty_months(dir, folder + "/");
+    dir.write(folder + "/NIVEX.DEC",
+              "December\r\nS12221999 A line long enough to be stored outside the record itself\r\n"
+              "B12221970 Someone\r\n");
+    dir.write(folder + "/NIVEX.OWN", "Mine\r\nR1222     Water the plants\r\n");
+    Invocation invocation{winter, {"DIR", folder, "WAIT"}, dir.path(), {}, " "};
+    const Outcome whole = run_nivex(invocation);
+    ASSERT_EQ(whole.status, 0);
+    const std::string reports[] = {"\r\nNIV004: Out of memory storing messages. \r\n",
+                                   "\r\nNIV002: Unable to allocate file buffer. \r\n"};
+    int reported = 0;
+    for (int limit = 0; limit < 1000; ++limit) {
+        invocation.env = {{"LD_PRELOAD", NIVEX_FAILING_NEW},
+                          {"NIVEX_NEW_LIMIT", std::to_string(limit)}};
+        const Outcome outcome = run_nivex(invocation);
+        if (outcome.status == 0) {
+            EXPECT_EQ(outcome.out, whole.out) << "limit " << limit;
+            break;
+        }
+        ASSERT_EQ(outcome.status, 1) << "limit " << limit << ": " << outcome.err;
+        const auto report = std::find_if(std::begin(reports), std::end(reports),
+                                         [&](auto& r) { return outcome.out.ends_with(r); });
+        ASSERT_NE(report, std::end(reports)) << "limit " << limit << ": " << outcome.out;
+        const std::string before = outcome.out.substr(0, outcome.out.size() - report->size());
+        EXPECT_TRUE(whole.out.starts_with(before)) << "limit " << limit << ": " << outcome.out;
+        ++reported;
+    }
+    EXPECT_GT(reported, 0);
 }
 
 // Far past the years libfaketime can parse, its clock is started N seconds

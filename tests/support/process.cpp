@@ -71,7 +71,11 @@ constexpr auto run_limit = std::chrono::seconds(60);
     // libfaketime itself, without the faketime wrapper and its shared-memory
     // files: the clock starts at the fake time and runs on.
     if (!invocation.fake_time.empty()) {
-        ::setenv("LD_PRELOAD", NIVEX_LIBFAKETIME, 1);
+        // A library the case preloads itself comes after libfaketime.
+        const char* also = std::getenv("LD_PRELOAD");
+        const std::string preload = also ? std::string(NIVEX_LIBFAKETIME) + ":" + also
+                                         : std::string(NIVEX_LIBFAKETIME);
+        ::setenv("LD_PRELOAD", preload.c_str(), 1);
         const bool offset = invocation.fake_time[0] == '+' || invocation.fake_time[0] == '-';
         const std::string start = offset ? invocation.fake_time : "@" + invocation.fake_time;
         ::setenv("FAKETIME", start.c_str(), 1);
