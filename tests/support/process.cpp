@@ -73,8 +73,8 @@ constexpr auto run_limit = std::chrono::seconds(60);
     if (!invocation.fake_time.empty()) {
         // A library the case preloads itself comes after libfaketime.
         const char* also = std::getenv("LD_PRELOAD");
-        const std::string preload = also ? std::string(NIVEX_LIBFAKETIME) + ":" + also
-                                         : std::string(NIVEX_LIBFAKETIME);
+        const std::string preload =
+            also ? std::string(NIVEX_LIBFAKETIME) + ":" + also : std::string(NIVEX_LIBFAKETIME);
         ::setenv("LD_PRELOAD", preload.c_str(), 1);
         const bool offset = invocation.fake_time[0] == '+' || invocation.fake_time[0] == '-';
         const std::string start = offset ? invocation.fake_time : "@" + invocation.fake_time;
