@@ -126,6 +126,25 @@ TEST(ImportFormats, TheContentDecidesNotTheName) {
                                        "R0612     Anniversary of Amara Nwosu, 2010\r\n");
 }
 
+TEST(ImportFormats, AFileNamedTwiceIsReadOnce) {
+    const TempDir dir;
+    dir.write("card.vcf", fixture("card-4.0.vcf"));
+    const Outcome outcome = run_import({"--out", ".", "card.vcf", "./card.vcf"}, dir.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(read_file(dir.path() / "NIVEX.APR"),
+              "NIVEX events for April, imported from calendar files\r\n"
+              "B0412     Amara Nwosu\r\n");
+}
+
+TEST(ImportFormats, AReminderKeepsItsYearInTheText) {
+    const TempDir dir;
+    dir.write("dates.cal", "03/01\tPaid off the house, 2019\n");
+    const Outcome outcome = run_import({"--kind", "R", "--into", "OWN", "dates.cal"}, dir.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(read_file(dir.path() / "OWN"),
+              std::string(new_title) + "R0301     Paid off the house, 2019\r\n");
+}
+
 // The report after the banner and the greeting line.
 std::string report_of(const Outcome& run) {
     const std::size_t greeting = run.out.find("\r\n", run.out.find("\nGood "));
@@ -240,6 +259,22 @@ TEST(Into, NewLinesFollowTheFile) {
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(read_file(dir.path() / "OWN"), c.merged);
     }
+}
+
+TEST(Into, ThroughALinkTheTargetIsWritten) {
+    const TempDir dir;
+    dir.write("card.vcf", fixture("card-4.0.vcf"));
+    dir.write("data/NIVEX.OWN", "Mine\r\n");
+    fs::create_symlink("data/NIVEX.OWN", dir.path() / "OWN");
+    const Outcome outcome = run_import({"--into", "OWN", "card.vcf"}, dir.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "OWN"));
+    EXPECT_EQ(read_file(dir.path() / "data/NIVEX.OWN"),
+              "Mine\r\nB0229     Leap Day Lee\r\nB0412     Amara Nwosu\r\n"
+              "R0612     Anniversary of Amara Nwosu, 2010\r\n");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : directory_contents(dir.path() / "data")) names.push_back(name);
+    EXPECT_EQ(names, std::vector<std::string>{"NIVEX.OWN"});
 }
 
 TEST(Into, WrittenLinesStayWithinTheLongestLine) {
