@@ -121,6 +121,39 @@ TEST_F(Once, AnotherUsersProgramFileIsNoStamp) {
     expect_no_stamp(program, "2024-02-29 13:47:33", leap_day_report);
 }
 
+// Run as another user, without root: that user's own file is the program
+// file, and root's file of that name is none. The real clock serves, since
+// libfaketime's shared memory, set up by root's setpriv, is closed to that user.
+TEST_F(Once, OnlyTheRunningUsersOwnFileIsTheProgramFile) {
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "running as another user needs root and setpriv";
+    for (const char* month : {"JAN", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV"})
+        dir.write(std::string("NIVEX.") + month, "Title\r\n");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    const auto once_as_user = [&] {
+        const std::vector<std::string> words{"--reuid=12345", "--regid=12345", "--clear-groups",
+                                             NIVEX_BINARY, "ONCE"};
+        return run_program("/usr/bin/setpriv", {"", words, dir.path(), {}, ""});
+    };
+    const time_t long_ago = leap_day_1347 - one_day;
+    set_mtime(program, long_ago);
+    ASSERT_EQ(::chown(program.c_str(), 12345, 12345), 0);
+    const Outcome first = once_as_user();
+    EXPECT_NE(first.out, "") << first.err;
+    EXPECT_NE(mtime_of(program), long_ago);
+    EXPECT_EQ(once_as_user().out, "");
+
+    // root's file stamped today does not stop the other user's ONCE.
+    ASSERT_EQ(::chown(program.c_str(), 0, 0), 0);
+    const time_t stamped = mtime_of(program);
+    for (int i = 0; i < 2; ++i) {
+        const Outcome outcome = once_as_user();
+        EXPECT_NE(outcome.out, "") << outcome.err;
+        EXPECT_EQ(outcome.status, 0);
+    }
+    EXPECT_EQ(mtime_of(program), stamped);
+}
+
 TEST_F(Once, StampOfAYearTheDateWordCannotHoldIsNeverToday) {
     set_mtime(program, 5837313600); // 2154-12-23 12:00
     const Outcome outcome = run({"ONCE"}, "2026-12-23 10:00:00");
