@@ -1,6 +1,6 @@
 NIVEX events and birthdays for August
 B08011744 Jean-Baptiste Lamarck, French naturalist.
-B08011819 Herman Melville, American author of "Moby-Dick".
+B08011819 Herman Melville, American author of Moby-Dick.
 B08011936 Yves Saint Laurent, French fashion designer.
 S08011774 Joseph Priestley isolates oxygen.
 S08011834 Slavery is abolished throughout the British Empire.
@@ -9,7 +9,7 @@ S08011981 The music video channel MTV goes on the air.
 B08021834 Frederic Auguste Bartholdi, French sculptor of the Statue of Liberty.
 B08021924 James Baldwin, American novelist and essayist.
 S08021776 Delegates sign the engrossed copy of the Declaration of Independence.
-S08021934 Hindenburg dies and Hitler makes himself Fuhrer of Germany.
+S08021934 Hindenburg dies and Hitler makes himself Fuehrer of Germany.
 S08021990 Iraq invades Kuwait.
 B08031811 Elisha Otis, American inventor of the safety elevator.
 B08031926 Tony Bennett, American singer.
@@ -19,7 +19,7 @@ S08031936 Jesse Owens wins the 100 metres at the Berlin Olympics.
 S08031958 The submarine USS Nautilus passes under the North Pole.
 B08041792 Percy Bysshe Shelley, English Romantic poet.
 B08041901 Louis Armstrong, American jazz trumpeter and singer.
-B08041961 Barack Obama, 44th President of the United States.
+B08041961 Barack Obama, US president from 2009 to 2017.
 S08041789 The French National Assembly abolishes feudal privileges.
 S08041914 Britain declares war on Germany.
 S08041944 Anne Frank and her family are arrested in Amsterdam.
@@ -40,7 +40,7 @@ S08061962 Jamaica becomes independent from Britain.
 B08071876 Mata Hari, Dutch dancer executed as a spy.
 B08071975 Charlize Theron, South African actress.
 S08071941 Rabindranath Tagore, Bengali poet and Nobel laureate, dies.
-S08071942 US Marines land on Guadalcanal.
+S08071942 US Marines go ashore on Guadalcanal in the Solomon Islands.
 S08071960 Ivory Coast becomes independent from France.
 S08071974 Philippe Petit walks a tightrope between the Twin Towers in New York.
 S08071998 Bombs destroy the US embassies in Nairobi and Dar es Salaam.
@@ -55,19 +55,19 @@ B08091963 Whitney Houston, American singer.
 S08091945 An atomic bomb is dropped on Nagasaki.
 S08091965 Singapore separates from Malaysia and becomes independent.
 S08091974 Gerald Ford is sworn in as President after Nixon resigns.
-B08101874 Herbert Hoover, 31st President of the United States.
+B08101874 Herbert Hoover, US president from 1929 to 1933.
 B08101912 Jorge Amado, Brazilian novelist.
 S08101519 Magellan's fleet leaves Seville on the voyage around the world.
 S08101792 Revolutionaries storm the Tuileries Palace in Paris.
 S08101809 Quito makes the first call for independence from Spain in Ecuador.
 S08101990 The Magellan probe arrives in orbit around Venus.
-B08111921 Alex Haley, American author of "Roots".
+B08111921 Alex Haley, American author of Roots.
 B08111950 Steve Wozniak, co-founder of Apple.
 S08111960 Chad becomes independent from France.
 S08111965 Riots break out in the Watts district of Los Angeles.
 S08111999 A total solar eclipse crosses Europe and Asia.
 B08121881 Cecil B. DeMille, American film director.
-B08121887 Erwin Schrodinger, Austrian physicist and quantum pioneer.
+B08121887 Erwin Schroedinger, Austrian physicist and quantum pioneer.
 S08121851 Isaac Singer is granted a patent for his sewing machine.
 S08121883 The last quagga, a South African zebra, dies at Amsterdam zoo.
 S08121960 NASA launches Echo 1, the first communications satellite balloon.
@@ -84,7 +84,8 @@ B08141945 Steve Martin, American comedian and actor.
 S08141941 Churchill and Roosevelt issue the Atlantic Charter.
 S08141947 Pakistan becomes independent.
 S08142003 A huge power blackout hits the northeastern US and Canada.
-B08151769 Napoleon Bonaparte, Emperor of the French.
+B08151769 Napoleon Bonaparte, Emperor of the French from 1804 to 1814 and in
+B0815    C1815.
 B08151771 Walter Scott, Scottish novelist and poet.
 B08151872 Sri Aurobindo, Indian philosopher and nationalist.
 S08151914 The Panama Canal opens to shipping.
@@ -108,31 +109,31 @@ B08181934 Roberto Clemente, Puerto Rican baseball star.
 B08181936 Robert Redford, American actor and director.
 S08181868 During an eclipse Pierre Janssen sees the spectral line of helium.
 S08181920 Tennessee ratifies the 19th Amendment, giving US women the vote.
-S08181958 Vladimir Nabokov's "Lolita" is published in the United States.
+S08181958 Vladimir Nabokov's Lolita is published in the United States.
 B08191871 Orville Wright, American aviation pioneer.
 B08191883 Coco Chanel, French fashion designer.
-B08191946 Bill Clinton, 42nd President of the United States.
+B08191946 Bill Clinton, US president from 1993 to 2001.
 S08190014 The Roman emperor Augustus dies.
 S08191839 The daguerreotype photography process is made public in Paris.
 S08191991 Hardliners attempt a coup against Mikhail Gorbachev.
 B08201890 H. P. Lovecraft, American horror writer.
-B08201944 Rajiv Gandhi, Prime Minister of India.
+B08201944 Rajiv Gandhi, Prime Minister of India from 1984 to 1989.
 S08201940 Leon Trotsky is attacked with an ice axe in Mexico City.
 S08201977 NASA launches the Voyager 2 space probe.
 S08201991 Estonia declares the restoration of its independence.
 B08211904 Count Basie, American jazz bandleader.
 B08211986 Usain Bolt, Jamaican sprinter.
 S08211831 Nat Turner leads a slave rebellion in Virginia.
-S08211911 The "Mona Lisa" is stolen from the Louvre.
+S08211911 The Mona Lisa is stolen from the Louvre.
 S08211959 Hawaii becomes the 50th US state.
 S08211968 Warsaw Pact forces occupy Czechoslovakia, ending the Prague Spring.
 B08221862 Claude Debussy, French composer.
-B08221920 Ray Bradbury, American author of "Fahrenheit 451".
+B08221920 Ray Bradbury, American author of Fahrenheit 451.
 S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field.
-S08221851 The schooner America wins the race that gives the America's Cup
-S0822    Cits name.
+S08221851 The schooner America wins the race that gives the America's Cup its
+S0822    Cname.
 S08221864 The first Geneva Convention is signed.
-B08231754 Louis XVI, King of France.
+B08231754 Louis XVI, King of France from 1774 to 1792.
 B08231912 Gene Kelly, American dancer and actor.
 S08231305 The Scottish patriot William Wallace is executed in London.
 S08231939 Germany and the Soviet Union sign the Molotov-Ribbentrop Pact.
@@ -140,12 +141,13 @@ S08231966 Lunar Orbiter 1 takes the first picture of Earth from near the Moon.
 S08231989 Two million people form a human chain across the Baltic states.
 B08241759 William Wilberforce, English campaigner against the slave trade.
 B08241899 Jorge Luis Borges, Argentine writer.
-S08240079 Mount Vesuvius erupts, burying Pompeii and Herculaneum.
+S08240079 Mount Vesuvius erupts and buries Pompeii, on the traditional date;
+S0824    Cevidence found at the site points to October.
 S08240410 The Visigoths under Alaric sack Rome.
 S08241814 British troops burn the White House and Capitol in Washington.
 S08241991 Ukraine declares its independence from the Soviet Union.
 S08242006 Astronomers reclassify Pluto as a dwarf planet.
-B08251530 Ivan the Terrible, first Tsar of Russia.
+B08251530 Ivan the Terrible, crowned in 1547 as the first Tsar of Russia.
 B08251918 Leonard Bernstein, American conductor and composer.
 B08251930 Sean Connery, Scottish actor.
 S08251825 Uruguay declares its independence.
@@ -158,29 +160,28 @@ S08261768 James Cook sails from Plymouth in the Endeavour for the Pacific.
 S08261789 France adopts the Declaration of the Rights of Man and the Citizen.
 B08271770 Georg Wilhelm Friedrich Hegel, German philosopher.
 B08271908 Don Bradman, Australian cricketer.
-B08271908 Lyndon B. Johnson, 36th President of the United States.
+B08271908 Lyndon B. Johnson, US president from 1963 to 1969.
 S08271859 Edwin Drake strikes oil in Titusville, Pennsylvania.
 S08271883 The volcano Krakatoa in Indonesia explodes with enormous force.
 S08271928 The Kellogg-Briand Pact renouncing war is signed in Paris.
 B08281749 Johann Wolfgang von Goethe, German poet and dramatist.
 S08281789 William Herschel discovers Saturn's moon Enceladus.
 S08281833 The act abolishing slavery in the British Empire gets royal assent.
-S08281963 Martin Luther King Jr. gives his "I Have a Dream" speech at the
-S0828    CMarch on Washington.
+S08281963 Martin Luther King Jr. gives his "I Have a Dream" speech at the March
+S0828    Con Washington.
 S08281996 Prince Charles and Princess Diana are divorced.
-B08291632 John Locke, English philosopher.
 B08291915 Ingrid Bergman, Swedish actress.
 B08291958 Michael Jackson, American singer.
 S08291842 The Treaty of Nanking ends the First Opium War.
 S08291949 The Soviet Union tests its first atomic bomb.
 S08291966 The Beatles play their last paid concert, in San Francisco.
 S08292005 Hurricane Katrina strikes the US Gulf Coast.
-B08301797 Mary Shelley, English author of "Frankenstein".
+B08301797 Mary Shelley, English author of Frankenstein.
 B08301871 Ernest Rutherford, New Zealand physicist of the atomic nucleus.
 B08301930 Warren Buffett, American investor.
 S08301963 The hotline between Washington and Moscow goes into service.
 S08301999 The people of East Timor vote for independence from Indonesia.
-B08310012 Caligula, Roman emperor.
+B08310012 Caligula, Roman emperor from 37 to 41.
 B08311870 Maria Montessori, Italian educator and physician.
 S08311957 Malaya becomes independent from Britain.
 S08311962 Trinidad and Tobago becomes independent.
