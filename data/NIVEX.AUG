@@ -80,6 +80,8 @@ S08082008 The Summer Olympics open in Beijing.
 B08091896 Jean Piaget, Swiss psychologist of child development.
 B08091963 Whitney Houston, American singer.
 B08091993 Dipa Karmakar, Indian gymnast.
+S08091942 Aruna Asaf Ali raises the Congress flag in Bombay as the Quit India
+S0809    Cmovement begins.
 S08091945 An atomic bomb is dropped on Nagasaki.
 S08091956 Some 20,000 women march on the Union Buildings in Pretoria against
 S0809    Cthe pass laws.
@@ -113,6 +115,8 @@ S08131521 Tenochtitlan, the Aztec capital, falls to Hernan Cortes.
 S08131704 Marlborough and Prince Eugene defeat the French at Blenheim.
 S08131960 The Central African Republic becomes independent from France.
 S08131961 East Germany begins to build the Berlin Wall.
+S08132014 Maryam Mirzakhani receives the Fields Medal in Seoul, the first woman
+S0813    Cto win it.
 B08141777 Hans Christian Orsted, Danish physicist of electromagnetism.
 B08141867 John Galsworthy, English novelist and Nobel laureate.
 B08141945 Steve Martin, American comedian and actor.
@@ -128,6 +132,8 @@ B08151872 Sri Aurobindo, Indian philosopher and nationalist.
 S08151914 The Panama Canal opens to shipping.
 S08151945 Emperor Hirohito announces Japan's surrender; Korea is liberated.
 S08151947 India becomes independent; Nehru is its first Prime Minister.
+S08151947 Sarojini Naidu becomes Governor of the United Provinces, the first
+S0815    Cwoman governor in India.
 S08151960 The Republic of the Congo, with its capital at Brazzaville, becomes
 S0815    Cindependent.
 S08151969 The Woodstock music festival opens in New York State.
