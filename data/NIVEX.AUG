@@ -65,7 +65,7 @@ S08071974 Philippe Petit walks a tightrope between the Twin Towers in New York.
 S08071992 Derartu Tulu of Ethiopia wins the Olympic 10,000 metres, the first
 S0807    CBlack African woman to win Olympic gold.
 S08071998 Bombs destroy the US embassies in Nairobi and Dar es Salaam.
-B08081902 Paul Dirac, English physicist who predicted antimatter.
+B08081902 Paul Dirac, English physicist whose equation predicts antimatter.
 B08081914 Sarla Thakral, the first Indian woman to fly an aircraft.
 B08081969 Faye Wong, Chinese singer and actress.
 B08081981 Roger Federer, Swiss tennis champion.
@@ -223,7 +223,7 @@ S08251825 Uruguay declares its independence.
 S08251900 The philosopher Friedrich Nietzsche dies in Weimar.
 S08251944 Allied and Free French troops liberate Paris.
 B08261743 Antoine Lavoisier, French chemist.
-B08261910 Mother Teresa, nun born in Skopje who served the poor of Calcutta.
+B08261910 Mother Teresa, nun born in Skopje who serves the poor of Calcutta.
 B08261983 Nicol David, Malaysian squash player and eight times world champion.
 S08261346 English archers defeat the French army at the Battle of Crecy.
 S08261768 James Cook sails from Plymouth in the Endeavour for the Pacific.
@@ -242,7 +242,7 @@ S08281789 William Herschel discovers Saturn's moon Enceladus.
 S08281833 The act abolishing slavery in the British Empire gets royal assent.
 S08281963 Martin Luther King Jr. gives his "I Have a Dream" speech at the March
 S0828    Con Washington.
-S08281996 Prince Charles and Princess Diana are divorced.
+S08281996 Charles and Diana, Prince and Princess of Wales, are divorced.
 B08291915 Ingrid Bergman, Swedish actress.
 B08291958 Michael Jackson, American singer.
 S08291842 The Treaty of Nanking ends the First Opium War.
