@@ -146,6 +146,8 @@ S08161896 Gold is found in the Klondike, Canada, setting off a gold rush.
 S08161960 Cyprus becomes independent from Britain.
 S08161977 Elvis Presley dies at Graceland in Memphis.
 B08171786 Davy Crockett, American frontiersman.
+B08171844 Menelik II, Emperor of Ethiopia who defeats the Italian army at Adwa
+B0817    Cin 1896.
 B08171932 V. S. Naipaul, Trinidad-born novelist and Nobel laureate.
 B08171943 Robert De Niro, American actor.
 S08171807 Robert Fulton's steamboat begins its first trip up the Hudson.
@@ -204,6 +206,8 @@ S08231305 The Scottish patriot William Wallace is executed in London.
 S08231914 Japan declares war on Germany.
 S08231939 Germany and the Soviet Union sign the Molotov-Ribbentrop Pact.
 S08231966 Lunar Orbiter 1 takes the first picture of Earth from near the Moon.
+S08231966 Gurindji stockmen led by Vincent Lingiari walk off the Wave Hill
+S0823    Ccattle station in Australia.
 S08231989 Two million people form a human chain across the Baltic states.
 B08241759 William Wilberforce, English campaigner against the slave trade.
 B08241890 Jean Rhys, Dominica-born novelist, author of Wide Sargasso Sea.
