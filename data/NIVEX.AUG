@@ -32,7 +32,7 @@ S08041789 The French National Assembly abolishes feudal privileges.
 S08041914 Britain declares war on Germany.
 S08041944 Anne Frank and her family are arrested in Amsterdam.
 S08041983 Thomas Sankara takes power in Upper Volta, which he renames Burkina
-S0804    CFaso.
+S0804    CFaso a year later.
 S08042020 A huge explosion of stored chemicals devastates the port of Beirut.
 B08051850 Guy de Maupassant, French short-story writer.
 B08051930 Neil Armstrong, American astronaut, first person on the Moon.
@@ -79,7 +79,7 @@ S0808    Churdles for women.
 S08082008 The Summer Olympics open in Beijing.
 B08091896 Jean Piaget, Swiss psychologist of child development.
 B08091963 Whitney Houston, American singer.
-B08091993 Dipa Karmakar, Indian gymnast.
+B08091993 Dipa Karmakar, Indian gymnast, fourth in the Olympic vault in 2016.
 S08091942 Aruna Asaf Ali raises the Congress flag in Bombay as the Quit India
 S0809    Cmovement begins.
 S08091945 An atomic bomb is dropped on Nagasaki.
@@ -89,7 +89,8 @@ S08091965 Singapore separates from Malaysia and becomes independent.
 S08091974 Gerald Ford is sworn in as President after Nixon resigns.
 B08101874 Herbert Hoover, US president from 1929 to 1933.
 B08101912 Jorge Amado, Brazilian novelist.
-B08101977 Luciana Aymar, Argentine field hockey player.
+B08101977 Luciana Aymar, Argentine field hockey player, eight times world
+B0810    Cplayer of the year.
 S08101519 Magellan's fleet leaves Seville on the voyage around the world.
 S08101792 Revolutionaries storm the Tuileries Palace in Paris.
 S08101809 Quito makes the first call for independence from Spain in Ecuador.
@@ -193,8 +194,8 @@ B08221904 Deng Xiaoping, Chinese leader whose reforms from 1978 open the
 B0822    Ceconomy to the market.
 B08221920 Ray Bradbury, American author of Fahrenheit 451.
 S08221485 Henry Tudor defeats Richard III at the Battle of Bosworth Field.
-S08221791 Enslaved people rise in the north of Saint-Domingue, the start of the
-S0822    CHaitian Revolution.
+S08221791 On the night of 22 August enslaved people rise in the north of
+S0822    CSaint-Domingue, the start of the Haitian Revolution.
 S08221851 The schooner America wins the race that gives the America's Cup its
 S0822    Cname.
 S08221864 The first Geneva Convention is signed.
