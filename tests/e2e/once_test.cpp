@@ -162,6 +162,14 @@ TEST_F(Once, StampOfAYearTheDateWordCannotHoldIsNeverToday) {
     EXPECT_EQ(mtime_of(program), 1798020000); // 2026-12-23 10:00
 }
 
+TEST_F(Once, FirstAndLastYearsOfTheDateWordAreStamped) {
+    dir.write("NIVEX.JAN", "January\r\n");
+    for (const char* at : {"1980-01-01 10:00:00", "2107-12-31 10:00:00"}) {
+        EXPECT_NE(run({"ONCE"}, at).out, "") << at;
+        EXPECT_EQ(run({"ONCE"}, at).out, "") << at;
+    }
+}
+
 // Before 1980 or after 2107 the date word would name another century.
 TEST_F(Once, ClockOutsideTheDateWordsYearsWritesNoStamp) {
     const struct {
