@@ -123,12 +123,47 @@ def fixtures(extension, prefix=b''):
     return seeds
 
 
+OWN, JUN = 0, 6  # check_fuzz's file choice
+
+
+def check_seeds():
+    return {
+        'slips_in_own_file': bytes([OWN]) + date(2023, 3, 12) + (
+            b'Own\r\nR03150310 swapped\r\nB02291996 leap\r\nB1224 1990 late year\r\n'
+            b'R0700    2Mondays\r\nS0628\x1b[2J x\r\n'),
+        'carriage_returns_alone': bytes([JUN]) + date(2024, 6, 28) + b'June\rS0628     a\rS0629     b\r',
+        'month_file_lines': bytes([JUN]) + date(2024, 6, 28) + (
+            b'June\nS06281990 Sam\nS0628    Cgoes on\nR06200705 range\nS0600     all June\n'
+            b'S0028     every 28th\nR00250005 monthly\n'),
+        'line_past_the_buffer': bytes([OWN]) + date(2024, 1, 1) + (
+            b'Own\n' + b'S0101     ' + b'y' * (BUFFER - 4) + b'\nx0101     after\n'),
+    }
+
+
+EVENTS, BIRTHDAYS = 0, 1  # calendar_import_fuzz's option bits
+
+
+def calendar_import_seeds():
+    return {
+        'fixed_dates': bytes([EVENTS]) + (
+            b'01/12\tNumeric\nJan 7\tShort name\n9 Jan\tDay first\nFeb\tMonth alone\n'
+            b'12/31\tWith a year, 1959\n\tcontinued\n'),
+        'moving_and_directives': bytes([BIRTHDAYS]) + (
+            b'#include <none.cal>\n#ifndef X\nLANG=C\nEaster=Ostern\nOstern+1\tMonday\n'
+            b'May Sun+2\tMother\n* 15\tmonthly\n/* a\ncomment */\n// line comment\n'
+            b'03/20*\tequinox\n02/30\tnone\n'),
+        'long_text': bytes([EVENTS]) + b'06/28\t' + b'word ' * 200 + b'\n',
+    }
+
+
 def main():
     # icalendar_fuzz takes a first byte for the kind letter: 3 is R.
     for target, seeds in (('scan_fuzz', scan_seeds()), ('day_numbers_fuzz', day_number_seeds()),
                           ('date_word_fuzz', date_word_seeds()),
                           ('vcard_fuzz', fixtures('.vcf')),
-                          ('icalendar_fuzz', fixtures('.ics', b'\x03'))):
+                          ('icalendar_fuzz', fixtures('.ics', b'\x03')),
+                          ('check_fuzz', check_seeds()),
+                          ('calendar_import_fuzz', calendar_import_seeds())):
         folder = os.path.join(HERE, 'corpus', target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

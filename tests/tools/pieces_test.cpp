@@ -3,6 +3,7 @@
 #include "events/record.hpp"
 #include "events/report.hpp"
 #include "events/scan.hpp"
+#include "tools/common/escape.hpp"
 #include "tools/import/dates.hpp"
 #include "tools/import/month_files.hpp"
 
@@ -129,6 +130,26 @@ TEST(LineForms, AsTheReportPrintsThem) {
     };
     for (const auto& [line, expected] : cases)
         EXPECT_EQ(line_form(read_record(line)), expected) << line;
+}
+
+// What a terminal would act on is written out; characters stay.
+TEST(Escaped, ControlBytesAndBrokenCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text, 1990", "plain text, 1990"},
+        {std::string("a\0b", 3), "a\\0b"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {"\t\r\n\x7f\x01", "\\t\\r\\n\\x7f\\x01"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82"},
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},                             // a C1 control, which some terminals obey
+        {"\xc3", "\\xc3"},                            // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},                   // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, // past U+10FFFF
+        {"\x80x", "\\x80x"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(escaped(text), shown) << shown;
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+// nivex-check on arbitrary bytes as one event file, against the scan of the
+// same file on an arbitrary date of the month it is read in.
+//
+// Input: one byte choosing the file (0-12: NIVEX.OWN, then NIVEX.JAN ...
+// NIVEX.DEC, by its value modulo 13), four bytes of reported date, the file.
+
+#include "app/run.hpp"
+#include "calendar/date_context.hpp"
+#include "calendar/day_numbers.hpp"
+#include "events/scan.hpp"
+#include "fuzz/harness.hpp"
+#include "tools/check/checks.hpp"
+#include "tools/common/escape.hpp"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace nivex;
+using fuzz::expect;
+
+std::string file_path;
+
+void remove_file() {
+    ::unlink(file_path.c_str());
+    ::rmdir(file_path.substr(0, file_path.rfind('/')).c_str());
+}
+
+void write_file(std::string_view bytes) {
+    const int fd = ::open(file_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    expect(fd >= 0);
+    while (!bytes.empty()) {
+        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
+        expect(done > 0);
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    ::close(fd);
+}
+
+std::size_t lines_in(std::string_view bytes) {
+    std::size_t lines = 1;
+    for (const char c : bytes) lines += c == '\n';
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::quiet_standard_streams();
+    std::string pattern =
+        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/nivex-check-XXXXXX" : "/tmp/nivex-check-XXXXXX";
+    expect(::mkdtemp(pattern.data()) != nullptr);
+    file_path = pattern + "/EVENTS";
+    std::atexit(remove_file);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::InputReader input({data, size});
+    fuzz::reset_run_state();
+    const int month = input.byte() % 13;
+    platform::Date date = fuzz::read_input_date(input);
+    const std::string_view bytes = input.rest();
+    const std::string name =
+        month == 0 ? "NIVEX.OWN" : "NIVEX." + std::string(month_abbreviations[month]);
+
+    bool any_error = false;
+    std::size_t last_line = 0;
+    for (const tools::Diagnostic& d : tools::check_event_bytes(name, bytes)) {
+        // In line order, on lines the file has, and safe to print.
+        expect(d.line >= last_line && d.line <= lines_in(bytes) && d.column >= 1);
+        last_line = d.line;
+        for (const char c : tools::escaped(d.message))
+            expect(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+        any_error |= d.severity == tools::Severity::error;
+    }
+
+    // A month file is read in its own month only.
+    if (month != 0) {
+        date.month = month;
+        date.day = std::min(date.day, month_length(month, date.year));
+    }
+    load_date_context_on(date);
+    form_mmddyy_text();
+    write_file(bytes);
+    EventBuffer.bytes = std::make_unique<char[]>(event_buffer_size);
+    const int status = fuzz::run_to_end([] { scan_event_file(file_path); });
+    // What ends a run on some date, the checker calls an error.
+    expect(status == -1 || any_error);
+    return 0;
+}
