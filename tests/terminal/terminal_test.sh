@@ -19,9 +19,21 @@ mkdir "$work/data"
 unset TMUX
 
 tm() { tmux -S "$socket" -f /dev/null "$@"; }
+# The server and everything in its pane are gone before the directory goes:
+# a shell or program ended by the server's hangup may still write into it.
 cleanup() {
+    local server pane
+    server=$(tm display-message -p '#{pid}' 2>/dev/null) || server=
+    pane=$(tm display-message -p -t nivex '#{pane_pid}' 2>/dev/null) || pane=
     tm kill-server 2>/dev/null || true
+    eventually all_gone "$server" "$pane" || true
     rm -rf "$work"
+}
+# Whether the server (a process id) and the pane's session (the id of its
+# leader) have no process left; an empty id stands for nothing.
+all_gone() {
+    if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then return 1; fi
+    [ -z "$2" ] || [ -z "$(ps -o pid= -s "$2")" ]
 }
 trap cleanup EXIT
 
@@ -49,7 +61,9 @@ eventually() {
     done
 }
 
-shows() { screen | grep -qF -- "$1"; }
+# Here-strings, not pipes into grep -q: with pipefail, a writer that grep
+# leaves early would fail the check.
+shows() { grep -qF -- "$1" <<<"$(screen)"; }
 finished() { [ -s "$work/status" ]; }
 
 # Whether every named flag of the pane's terminal is as given (echo, -echo…).
@@ -66,6 +80,7 @@ line_mode() { tty_is icanon echo; }
 
 pane_is_25_rows() { [ "$(tm display-message -p -t nivex '#{pane_height}')" = 25 ]; }
 screen_is_full() { [ "$(screen | grep -c .)" -ge 24 ] && [ "$(screen | tail -n 1)" = 100 ]; }
+screen_is_blank() { [ -z "$(screen)" ]; }
 
 # Starts the pane in MODE (see pane.sh) with COMMAND, at 80x25 with no status
 # line, and lets the command run once the pane is ready.
@@ -87,11 +102,12 @@ expect_status() {
     [ "$(cat "$work/status")" = "status=$1" ] || fail "expected status=$1, got $(cat "$work/status")"
 }
 
+# The program's last bytes may still be on their way to the pane when its
+# status is in, so the screen is read until it matches.
+everything_is() { [ "$(everything)" = "$1" ]; }
 expect_screen() {
-    local want=$1 got
-    got=$(everything)
-    [ "$got" = "$want" ] || fail "the screen differs from:
-$want"
+    eventually everything_is "$1" || fail "the screen differs from:
+$1"
 }
 
 banner='NIVEX/PC V2.0 - free software from the NIVEX project'
@@ -177,7 +193,7 @@ clear_blanks_the_screen_only() {
 
     start fill sh -c 'exec "$@" >"$0"' "$work/out" "$at_time" "$leap_day" "$nivex" "${words[@]}"
     expect_status "$status"
-    [ -z "$(screen)" ] || fail "the screen was not blanked"
+    eventually screen_is_blank || fail "the screen was not blanked"
     [ "$(tm display-message -p -t nivex '#{cursor_x},#{cursor_y}')" = 0,0 ] ||
         fail "the cursor is not in the top-left corner"
     if grep -q $'\e' "$work/out"; then fail "an escape byte went to standard output"; fi
@@ -205,7 +221,7 @@ stop_at_key_wait_restores_echo() {
     eventually test -s "$work/typed" || fail "the typed line was not read"
     [ "$(cat "$work/typed")" = 'echo ok' ] || fail "the line read was: $(cat "$work/typed")"
     # Nothing was written after the prompt: no ^C, no closing line end.
-    screen | grep -qx 'Press SPACE to continue...type here: echo ok' ||
+    grep -qx 'Press SPACE to continue...type here: echo ok' <<<"$(screen)" ||
         fail "more than the prompt was written before the program ended"
 }
 
@@ -290,26 +306,36 @@ ctrl_z_then_fg() {
     eventually has_ended "$pid" || fail "one key did not end the wait after fg"
     type_line 'echo "status=$?" >"$work/status"'
     expect_status 0
-    if screen | grep -q 'continue\.\.\.x'; then fail "the key was echoed after fg"; fi
+    if grep -q 'continue\.\.\.x' <<<"$(screen)"; then fail "the key was echoed after fg"; fi
     if [ "$shell" = dash ]; then
         eventually line_mode || fail "echo and line mode were not restored"
     fi
 }
 
-# kill %1 for the job: a stopped process takes no signal but SIGKILL until it
-# is continued, which bash's kill does and dash's does not, so for dash the
-# job is continued by hand. The shell then reports death by SIGTERM.
-kill_job() {
-    local shell=$1 pid=$2
-    if [ "$shell" = dash ]; then type_line 'kill %1; kill -CONT %1'; else type_line 'kill %1'; fi
-    eventually has_ended "$pid" || fail "kill %1 did not end the program"
-    # A shell tells of a finished job at its next prompt, once it has reaped it.
-    local tries=40
-    until everything | grep -q 'Terminated'; do
-        ((--tries > 0)) || fail "the shell did not report the program ended by SIGTERM"
-        type_line ':'
+# A shell tells of a job's change at its next prompt, once it has collected
+# it; bash may leave a change uncollected until it next waits for a child,
+# so the line entered meanwhile runs a program, not a builtin. Enters such
+# lines for 10 s at most until the screen and history show TEXT.
+until_shell_reports() {
+    local text=$1 tries=40
+    until grep -qF -- "$text" <<<"$(everything)"; do
+        ((--tries > 0)) || return 1
+        type_line '/bin/true'
         sleep 0.25
     done
+}
+
+# kill %1 for the job: a stopped process takes no signal but SIGKILL until it
+# is continued, which bash's kill does and dash's does not, so for dash the
+# job is continued by hand. bash continues only a job it knows is stopped,
+# so the kill waits until the shell has told of the stop. The shell then
+# reports death by SIGTERM.
+kill_job() {
+    local shell=$1 pid=$2
+    until_shell_reports 'Stopped' || fail "the shell did not report the program stopped"
+    if [ "$shell" = dash ]; then type_line 'kill %1; kill -CONT %1'; else type_line 'kill %1'; fi
+    eventually has_ended "$pid" || fail "kill %1 did not end the program"
+    until_shell_reports 'Terminated' || fail "the shell did not report the program ended by SIGTERM"
     if [ "$shell" = dash ]; then
         eventually line_mode || fail "echo and line mode are not on at the shell's prompt"
     fi
