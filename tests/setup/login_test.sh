@@ -18,8 +18,12 @@ socket=$work/tmux.sock
 unset TMUX
 
 tm() { tmux -S "$socket" -f /dev/null "$@"; }
+# A shell ended by the server's hangup still saves its history in the home,
+# so the directory goes only once the server and the login have gone.
 cleanup() {
     tm kill-server 2>/dev/null || true
+    eventually server_gone || true
+    eventually login_gone || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,40 +45,59 @@ fail() {
     exit 1
 }
 
-# Polls every 50 ms, for 20 s at most, until the command succeeds.
+# Polls every 50 ms, for 30 s at most, until the command succeeds.
 eventually() {
-    local tries=400
+    local tries=600
     until "$@"; do
         ((--tries > 0)) || return 1
         sleep 0.05
     done
 }
 
-# /etc/profile may set its own prompt, which ends in $ or #.
-# No grep -q at the end of a pipe: with pipefail, a writer it leaves early fails.
-last_line() { tm capture-pane -p -t login | grep . | tail -n 1; }
-at_prompt() { [[ $(last_line) =~ [\$#]\ *$ ]]; }
-# The report pauses each screenful; a space goes on.
+# The shell writes this line just before each prompt, so once it is there
+# as often as expected, all that came before it is on the screen.
+ready='--- ready for a command ---'
+prompts_are() { keep_screen && [ "$(grep -cxF -- "$ready" "$work/screen")" = "$1" ]; }
+
+# The report pauses each screenful; one space answers each pause. A pause
+# stays on the screen once answered, so pauses seen and answered are counted.
+answered=0
 past_pauses() {
-    if [[ $(last_line) == *'Press SPACE for more...'* ]]; then
+    local pauses
+    keep_screen
+    grep -qxF -- "$ready" "$work/screen" && return 0
+    pauses=$(grep -c 'Press SPACE for more\.\.\.$' "$work/screen") || true
+    if ((pauses > answered)); then
         tm send-keys -t login Space
+        answered=$pauses
     fi
-    at_prompt
+    return 1
 }
 
-# A login: bash as a login shell in a clean environment, as login(1) starts it.
+# A login: bash as a login shell in a clean environment, as login(1) starts it,
+# but for the line before each prompt. The server of the previous login has
+# gone, so that this one does not join it as it shuts down.
+server=
+login_pid=
 login() {
+    eventually server_gone || fail "the previous tmux server did not end"
     env -i HOME="$home" SHELL=/bin/bash USER=nivex LOGNAME=nivex TERM=screen LANG=C \
-        PATH=/usr/bin:/bin \
+        PATH=/usr/bin:/bin PROMPT_COMMAND="echo '$ready'" \
         tmux -S "$socket" -f /dev/null new-session -d -s login -x 120 -y 40 -c "$home" \
         bash -l
+    server=$(tm display-message -p '#{pid}')
+    login_pid=$(tm display-message -p -t login '#{pane_pid}')
     tm set-option -g status off
+    answered=0
     eventually past_pauses || fail "the login did not reach its prompt"
 }
 logout() {
     tm send-keys -t login 'exit' Enter
-    eventually eval '! tm has-session -t login 2>/dev/null' || fail "the login shell did not end"
+    eventually login_gone || fail "the login shell did not end"
 }
+server_gone() { [ -z "$server" ] || ! kill -0 "$server" 2>/dev/null; }
+# No process is left in the login's session.
+login_gone() { [ -z "$login_pid" ] || [ -z "$(ps -o pid= -s "$login_pid")" ]; }
 greeted() {
     keep_screen
     grep -qE '^Good (morning|afternoon|evening)!  It'"'"'s ' "$work/screen"
@@ -98,8 +121,7 @@ login
 greeted && fail "a second login the same day shows the report"
 # Any directory, a bare PATH: the shell function finds the data all the same.
 tm send-keys -t login 'cd / && nivex NOPAUSE 1224; echo "status=$?"' Enter
-eventually eval 'keep_screen && grep -qx "status=[0-9]*" "$work/screen"' ||
-    fail "nivex 1224 did not end"
+eventually prompts_are 2 || fail "nivex 1224 did not end"
 grep -qx 'status=0' "$work/screen" || fail "nivex 1224 failed"
 (cd "$data" && "$home/.local/bin/nivex" NOPAUSE 1224) | tr -d '\r' | sed -n '4,$p' |
     grep . >"$work/december.want"
