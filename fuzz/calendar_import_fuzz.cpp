@@ -7,11 +7,11 @@
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
 #include "fuzz/harness.hpp"
+#include "fuzz/scratch.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/import/month_files.hpp"
 #include "tools/import/source.hpp"
 
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -22,22 +22,6 @@ using fuzz::expect;
 
 std::string file_path;
 
-void remove_file() {
-    ::unlink(file_path.c_str());
-    ::rmdir(file_path.substr(0, file_path.rfind('/')).c_str());
-}
-
-void write_file(std::string_view bytes) {
-    const int fd = ::open(file_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    expect(fd >= 0);
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        expect(done > 0);
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    ::close(fd);
-}
-
 // The one error a written file may have: more lines on a day than a run
 // shows, which the importer warns of.
 bool is_crowded_day(const tools::Diagnostic& d) {
@@ -47,18 +31,14 @@ bool is_crowded_day(const tools::Diagnostic& d) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/nivex-import-XXXXXX"
-                                                          : "/tmp/nivex-import-XXXXXX";
-    expect(::mkdtemp(pattern.data()) != nullptr);
-    file_path = pattern + "/input.cal";
-    std::atexit(remove_file);
+    file_path = fuzz::make_scratch_directory("nivex-import") + "/input.cal";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes{reinterpret_cast<const char*>(data), size};
     const char kind = !bytes.empty() && bytes[0] & 1 ? 'B' : 'S';
-    write_file(bytes.substr(bytes.empty() ? 0 : 1));
+    fuzz::write_input_file(file_path, bytes.substr(bytes.empty() ? 0 : 1));
     tools::ImportState state;
     tools::import_calendar_file(file_path, state);
     for (const tools::ImportedEntry& entry : state.entries)

@@ -9,11 +9,11 @@
 #include "calendar/day_numbers.hpp"
 #include "events/scan.hpp"
 #include "fuzz/harness.hpp"
+#include "fuzz/scratch.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/common/escape.hpp"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -23,22 +23,6 @@ using namespace nivex;
 using fuzz::expect;
 
 std::string file_path;
-
-void remove_file() {
-    ::unlink(file_path.c_str());
-    ::rmdir(file_path.substr(0, file_path.rfind('/')).c_str());
-}
-
-void write_file(std::string_view bytes) {
-    const int fd = ::open(file_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    expect(fd >= 0);
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-        expect(done > 0);
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    ::close(fd);
-}
 
 std::size_t lines_in(std::string_view bytes) {
     std::size_t lines = 1;
@@ -50,11 +34,7 @@ std::size_t lines_in(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quiet_standard_streams();
-    std::string pattern =
-        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/nivex-check-XXXXXX" : "/tmp/nivex-check-XXXXXX";
-    expect(::mkdtemp(pattern.data()) != nullptr);
-    file_path = pattern + "/EVENTS";
-    std::atexit(remove_file);
+    file_path = fuzz::make_scratch_directory("nivex-check") + "/EVENTS";
     return 0;
 }
 
@@ -85,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     load_date_context_on(date);
     form_mmddyy_text();
-    write_file(bytes);
+    fuzz::write_input_file(file_path, bytes);
     EventBuffer.bytes = std::make_unique<char[]>(event_buffer_size);
     const int status = fuzz::run_to_end([] { scan_event_file(file_path); });
     // What ends a run on some date, the checker calls an error.

@@ -7,12 +7,11 @@
 #include "app/run.hpp"
 #include "calendar/date_context.hpp"
 #include "fuzz/harness.hpp"
+#include "fuzz/scratch.hpp"
 #include "platform/ascii.hpp"
-#include "platform/descriptor.hpp"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,11 +44,6 @@ void remove_written() {
     written.clear();
 }
 
-void remove_data_dir() {
-    remove_written();
-    ::rmdir(data_dir_path.c_str());
-}
-
 std::string cased(std::string name, bool lower) {
     if (lower)
         for (char& c : name) c = nivex::lower(c);
@@ -58,10 +52,7 @@ std::string cased(std::string name, bool lower) {
 
 void write_data_file(const std::string& name, std::string_view bytes) {
     const std::string path = data_dir_path + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) std::abort();
-    if (!nivex::platform::write_all(fd, bytes)) std::abort();
-    ::close(fd);
+    nivex::fuzz::write_input_file(path, bytes);
     written.push_back(name);
 }
 
@@ -69,11 +60,7 @@ void write_data_file(const std::string& name, std::string_view bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     nivex::fuzz::quiet_standard_streams();
-    std::string pattern =
-        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/nivex-fuzz-XXXXXX" : "/tmp/nivex-fuzz-XXXXXX";
-    if (!::mkdtemp(pattern.data())) std::abort();
-    data_dir_path = pattern;
-    std::atexit(remove_data_dir);
+    data_dir_path = nivex::fuzz::make_scratch_directory("nivex-fuzz");
     return 0;
 }
 
