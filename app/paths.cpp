@@ -9,15 +9,6 @@
 
 namespace nivex {
 
-namespace {
-
-std::string upper_cased(std::string text) {
-    for (char& c : text) c = upper(c);
-    return text;
-}
-
-} // namespace
-
 void build_data_paths() {
     const char* from_environment = platform::environment_value("NIVEX");
     if (from_environment) data_dir = upper_cased(from_environment);

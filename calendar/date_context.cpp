@@ -27,8 +27,8 @@ namespace {
 
 // Month and day texts are always two digits, a leading '0' below 10.
 void set_two_digits(std::array<char, 3>& text, int value) {
-    const std::array<char, 2> digits = two_digits(value);
-    text = {digits[0], digits[1], '\0'};
+    put_two_digits(text.data(), value);
+    text[2] = '\0';
 }
 
 // A part of a date word read as a decimal number: leading blanks and tabs,

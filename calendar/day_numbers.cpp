@@ -21,9 +21,7 @@ bool is_leap(platform::Year year) {
 using DateText = std::array<char, 4>;
 
 void set_month(DateText& text, int month) {
-    const std::array<char, 2> digits = two_digits(month);
-    text[0] = digits[0];
-    text[1] = digits[1];
+    put_two_digits(text.data(), month);
 }
 
 // A range end moved into a neighbouring month keeps within that month.
@@ -31,11 +29,7 @@ void keep_within_month(DateText& text, platform::Year year) {
     const int month = two_char_number(text[0], text[1]);
     const int day = two_char_number(text[2], text[3]);
     const int last = month_length(month, year);
-    if (day >= 1 && day <= 31 && day > last) {
-        const std::array<char, 2> digits = two_digits(last);
-        text[2] = digits[0];
-        text[3] = digits[1];
-    }
+    if (day >= 1 && day <= 31 && day > last) put_two_digits(text.data() + 2, last);
 }
 
 // A monthly range ("00DD" first day) placed in the reported month; a range
@@ -82,9 +76,9 @@ int reminder_range_check(const RangeFields& range, const platform::Date& on, Dat
     DateText start = range.start;
     DateText end = range.end[0] == ' ' ? start : range.end;
     if (start[0] == '0' && start[1] == '0') place_monthly_range(start, end, on);
-    const std::array<char, 2> month = two_digits(on.month);
-    const std::array<char, 2> day = two_digits(on.day);
-    const DateText today{month[0], month[1], day[0], day[1]};
+    DateText today;
+    put_two_digits(today.data(), on.month);
+    put_two_digits(today.data() + 2, on.day);
     const int t = day_number(as_view(today), on.year);
     const int s = day_number(as_view(start), on.year);
     if (s == 0) {

@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The weekday moves on with the days between today and the chosen day.
         const std::array<char, 4> chosen{DateContext.mm_text[0], DateContext.mm_text[1],
                                          DateContext.dd_text[0], DateContext.dd_text[1]};
-        const std::array<char, 2> month = two_digits(today.month), day = two_digits(today.day);
-        const std::array<char, 4> now{month[0], month[1], day[0], day[1]};
+        std::array<char, 4> now;
+        put_two_digits(now.data(), today.month);
+        put_two_digits(now.data() + 2, today.day);
         const int apart =
             day_number({chosen.data(), 4}, today.year) - day_number({now.data(), 4}, today.year);
         expect(((today.weekday + apart) % 7 + 7) % 7 == DateContext.weekday);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -32,14 +31,22 @@ constexpr bool same_folded(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The last two decimal digits of a value 0 or above: 7 gives "07".
-constexpr std::array<char, 2> two_digits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+inline std::string upper_cased(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = upper(c);
+    return result;
+}
+
+// The last two decimal digits of a value 0 or above, written at `at`: 7 gives "07".
+constexpr void put_two_digits(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10 % 10);
+    at[1] = static_cast<char>('0' + value % 10);
 }
 
 inline std::string two_digit_text(int value) {
-    const std::array<char, 2> digits = two_digits(value);
-    return {digits[0], digits[1]};
+    std::string text(2, '0');
+    put_two_digits(text.data(), value);
+    return text;
 }
 
 } // namespace nivex

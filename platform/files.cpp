@@ -87,8 +87,7 @@ int first_folded_entry(const std::string& dir, std::string_view name, std::strin
 
 void prefer_spelling(std::string_view directory) {
     spelled_directory = directory;
-    composed_directory = directory;
-    for (char& c : composed_directory) c = upper(c);
+    composed_directory = upper_cased(directory);
 }
 
 std::string host_path(std::string_view dos_path) {

@@ -28,12 +28,6 @@ std::string one_line(std::string_view text) {
     return result;
 }
 
-std::string upper_cased(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), nivex::upper);
-    return result;
-}
-
 bool first_line_is(std::string_view bytes, std::string_view line) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     for (;;) {

@@ -9,9 +9,6 @@ namespace nivex::tools {
 // escape gave, a tab) become blanks, runs of blanks one, and the ends lose theirs.
 std::string one_line(std::string_view text);
 
-// The text, with ASCII letters in upper case.
-std::string upper_cased(std::string_view text);
-
 // True when the first line of `bytes` that is not blank, after a byte order
 // mark, is `line` (in any case, blanks around it ignored).
 bool first_line_is(std::string_view bytes, std::string_view line);
