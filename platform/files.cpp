@@ -22,10 +22,13 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of `dir` that `name` means, or the name unchanged.
+// The entry of `dir` that `name` means: the name itself when it exists, else
+// the first case-insensitive match in byte order, else the name unchanged.
 std::string find_entry(const std::string& dir, std::string_view name) {
-    std::string entry = matching_entry(dir, name);
-    return entry.empty() ? std::string(name) : entry;
+    if (exists(dir + std::string(name))) return std::string(name);
+    std::string first;
+    first_folded_entry(dir, name, first);
+    return first.empty() ? std::string(name) : first;
 }
 
 // The data directory as the environment spelled it, and as the composed paths
@@ -61,13 +64,6 @@ std::string resolve(std::string_view dos_path, std::size_t exact) {
 }
 
 } // namespace
-
-std::string matching_entry(const std::string& dir, std::string_view name) {
-    if (exists(dir + std::string(name))) return std::string(name);
-    std::string first;
-    first_folded_entry(dir, name, first);
-    return first;
-}
 
 int first_folded_entry(const std::string& dir, std::string_view name, std::string& found) {
     found.clear();

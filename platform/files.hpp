@@ -21,11 +21,6 @@ namespace nivex::platform {
 std::string host_path(std::string_view dos_path);
 void prefer_spelling(std::string_view directory);
 
-// The entry of the directory `dir` (empty for the current one, else ending
-// in "/") that `name` means: the name itself when it exists, else the first
-// entry in byte order that equals it with a-z folded; empty when neither.
-std::string matching_entry(const std::string& dir, std::string_view name);
-
 // The first entry of the directory `dir` ("" for the current one) in byte
 // order that equals `name` with a-z folded: 1 with it in `found`, 0 when
 // there is none, -1 when the directory cannot be listed (errno says why;

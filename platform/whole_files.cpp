@@ -13,19 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace nivex::platform {
 
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 std::string what_file_is(mode_t mode) {
     if (S_ISDIR(mode)) return "is a directory";
@@ -97,17 +93,6 @@ std::string canonical_path(const std::string& path) {
     const std::unique_ptr<char, decltype(&std::free)> resolved{::realpath(path.c_str(), nullptr),
                                                                &std::free};
     return resolved ? std::string(resolved.get()) : path;
-}
-
-std::vector<std::string> directory_names(const std::string& dir) {
-    std::vector<std::string> names;
-    const std::unique_ptr<DIR, DirCloser> listing{::opendir(dir.c_str())};
-    if (!listing) return names;
-    while (const dirent* entry = ::readdir(listing.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    return names;
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The companion tools' file access: whole files in, whole files out.
 namespace nivex::platform {
@@ -29,9 +28,6 @@ int is_directory(const std::string& path);
 
 // The path with links and dot components resolved, or the path itself.
 std::string canonical_path(const std::string& path);
-
-// The names in a directory, "." and ".." left out; empty when it cannot be read.
-std::vector<std::string> directory_names(const std::string& dir);
 
 // What becomes of a file that already has the name a new one is to take.
 enum class Existing { keep, replace };
@@ -72,10 +68,6 @@ int name_files(std::span<PendingFile> files, std::string& why, std::size_t& fail
 // prepare_file and name_files for one file.
 int write_file_at_once(const std::string& path, std::string_view bytes, Existing existing,
                        std::string& why);
-
-inline int replace_file(const std::string& path, std::string_view bytes, std::string& why) {
-    return write_file_at_once(path, bytes, Existing::replace, why);
-}
 
 // Whether `dir` holds `name` in a spelling that the program would open: the
 // name itself, else the first in byte order of those that differ from it in
