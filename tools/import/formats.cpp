@@ -11,14 +11,14 @@ int import_file(const std::string& path, ImportState& state) {
     std::string bytes, why;
     // The calendar(1) reader tells of a file that cannot be read in its own words.
     if (!platform::read_whole_file(path, bytes, why)) return import_calendar_file(path, state);
-    const bool vcard = first_line_is(bytes, "BEGIN:VCARD");
-    const bool icalendar = !vcard && first_line_is(bytes, "BEGIN:VCALENDAR");
-    if (!vcard && !icalendar) return import_calendar_file(path, state);
-    // A file named twice is read once, as calendar(1) files are.
+    // A file named twice is read once, as included calendar(1) files are.
     if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
-    if (icalendar) return read_icalendar(bytes, path, state);
-    read_vcards(bytes, path, state);
-    return 1;
+    if (first_line_is(bytes, "BEGIN:VCARD")) {
+        read_vcards(bytes, path, state);
+        return 1;
+    }
+    if (first_line_is(bytes, "BEGIN:VCALENDAR")) return read_icalendar(bytes, path, state);
+    return import_calendar_bytes(path, bytes, state);
 }
 
 } // namespace nivex::tools

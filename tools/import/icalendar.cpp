@@ -137,11 +137,7 @@ void read_events(ImportState& state, icalcomponent* calendar, const std::string&
         const std::string text = one_line(summary ? summary : "");
         const Verdict skipped = read_event(state, event, text);
         if (!skipped) continue;
-        ++state.skipped[static_cast<std::size_t>(*skipped)];
-        if (state.verbose)
-            state.notes.push_back(
-                path + ": skipped: " + std::string(skip_texts[static_cast<std::size_t>(*skipped)]) +
-                ": " + text);
+        count_skip(state, *skipped, path, text);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tools/import/merge.hpp"
 
 #include "events/record.hpp"
+#include "events/scan.hpp"
 #include "tools/import/month_files.hpp"
 
 #include <algorithm>
@@ -26,13 +27,12 @@ std::string_view line_end_of(std::string_view existing) {
     return first_feed > 0 && existing[first_feed - 1] == '\r' ? "\r\n" : "\n";
 }
 
-// The records' keys; the first line is the title, which ends at the first
-// line feed from the second byte on.
+// The records' keys: every line but the title, as the run reads them.
 std::set<std::string> keys_of_records(std::string_view existing) {
     std::set<std::string> keys;
-    std::size_t at = existing.empty() ? std::string_view::npos : existing.find('\n', 1);
+    std::size_t at = line_end(existing, 0, true);
     while (at != std::string_view::npos && ++at < existing.size()) {
-        const std::size_t end = std::min(existing.find('\n', at), existing.size());
+        const std::size_t end = std::min(line_end(existing, at, false), existing.size());
         keys.insert(line_key(existing.substr(at, end - at)));
         at = end;
     }
@@ -55,11 +55,11 @@ MergedFile merged_file(std::string_view existing, char kind, std::vector<Importe
                          return kind_rank(a.kind) < kind_rank(b.kind);
                      });
     MergedFile merged;
-    const std::string_view line_end = line_end_of(existing);
-    merged.bytes = existing.empty() ? std::string(new_file_title) + std::string(line_end)
+    const std::string_view ending = line_end_of(existing);
+    merged.bytes = existing.empty() ? std::string(new_file_title) + std::string(ending)
                                     : std::string(existing);
     // A last line without its line feed gets one, or the first new line would join it.
-    if (!merged.bytes.ends_with('\n')) merged.bytes += line_end;
+    if (!merged.bytes.ends_with('\n')) merged.bytes += ending;
     std::set<std::string> keys = keys_of_records(existing);
     // An entry's lines go in together, so that a text wrapped into like
     // continuation lines keeps them all.
@@ -74,7 +74,7 @@ MergedFile merged_file(std::string_view existing, char kind, std::vector<Importe
         }
         for (const std::string& line : lines) {
             keys.insert(line_key(line));
-            merged.bytes += line + std::string(line_end);
+            merged.bytes += line + std::string(ending);
         }
         merged.added += static_cast<int>(lines.size());
     }

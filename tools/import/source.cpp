@@ -30,10 +30,7 @@ void fail(FileReader& reader, const std::string& text) {
 }
 
 void skip(FileReader& reader, Skip why, std::string_view line) {
-    ++reader.state.skipped[static_cast<std::size_t>(why)];
-    if (reader.state.verbose)
-        note(reader, "skipped: " + std::string(skip_texts[static_cast<std::size_t>(why)]) + ": " +
-                         std::string(line));
+    count_skip(reader.state, why, reader.path + ":" + std::to_string(reader.line), line);
     reader.last = why == Skip::setting || why == Skip::no_tab ? reader.last : Last::skipped;
 }
 
@@ -195,6 +192,27 @@ std::string without_comments(std::string_view text, std::size_t& unclosed_at) {
     return result;
 }
 
+namespace {
+
+int read_calendar_text(const std::string& path, std::string_view text, std::size_t unclosed_at,
+                       ImportState& state) {
+    FileReader reader{path, state};
+    const int errors_before = state.errors;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        ++reader.line;
+        read_line(reader, text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (unclosed_at) {
+        reader.line = unclosed_at;
+        fail(reader, "the comment that begins here is never closed");
+    }
+    return state.errors == errors_before;
+}
+
+} // namespace
+
 int import_calendar_file(const std::string& path, ImportState& state,
                          std::string_view included_at) {
     if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
@@ -213,19 +231,21 @@ int import_calendar_file(const std::string& path, ImportState& state,
         // Only the text is kept while included files are read.
         text = without_comments(bytes, unclosed_at);
     }
-    FileReader reader{path, state};
-    const int errors_before = state.errors;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        ++reader.line;
-        read_line(reader, std::string_view(text).substr(at, end - at));
-        at = end + 1;
-    }
-    if (unclosed_at) {
-        reader.line = unclosed_at;
-        fail(reader, "the comment that begins here is never closed");
-    }
-    return state.errors == errors_before;
+    return read_calendar_text(path, text, unclosed_at, state);
+}
+
+int import_calendar_bytes(const std::string& path, std::string_view bytes, ImportState& state) {
+    std::size_t unclosed_at = 0;
+    const std::string text = without_comments(bytes, unclosed_at);
+    return read_calendar_text(path, text, unclosed_at, state);
+}
+
+void count_skip(ImportState& state, Skip why, const std::string& where, std::string_view what) {
+    const auto reason = static_cast<std::size_t>(why);
+    ++state.skipped[reason];
+    if (state.verbose)
+        state.notes.push_back(where + ": skipped: " + std::string(skip_texts[reason]) + ": " +
+                              std::string(what));
 }
 
 } // namespace nivex::tools

@@ -95,6 +95,13 @@ inline constexpr std::string_view system_calendar_dir = "/usr/share/calendar";
 int import_calendar_file(const std::string& path, ImportState& state,
                          std::string_view included_at = {});
 
+// The same for the bytes of a file named on the command line, read already.
+int import_calendar_bytes(const std::string& path, std::string_view bytes, ImportState& state);
+
+// Counts an entry skipped for `why`; with -v also notes "WHERE: skipped:
+// REASON: WHAT", WHERE being the file and, where known, the line.
+void count_skip(ImportState& state, Skip why, const std::string& where, std::string_view what);
+
 // The text with /* */ comments, and // comments that begin a line or follow
 // a blank, taken out; line feeds inside comments stay, so lines keep their
 // numbers. `unclosed_at` is the line of a comment that never ends, else 0.

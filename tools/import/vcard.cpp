@@ -290,11 +290,7 @@ std::optional<CardDate> card_date(const Property& property) {
 
 void count(ImportState& state, Skip why, const std::string& path, std::size_t line,
            std::string_view what) {
-    ++state.skipped[static_cast<std::size_t>(why)];
-    if (state.verbose)
-        state.notes.push_back(path + ":" + std::to_string(line) + ": skipped: " +
-                              std::string(skip_texts[static_cast<std::size_t>(why)]) + ": " +
-                              std::string(what));
+    count_skip(state, why, path + ":" + std::to_string(line), what);
 }
 
 bool gives_text(const Property& property) {
