@@ -23,12 +23,25 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-// Days since 1970-01-01 of a date that exists.
-std::int64_t day_count(Year year, int month, int day) {
+// A date as whole cycles of 400 years and its place within chrono's years.
+struct CycleDate {
+    Year cycles;
+    chr::year_month_day in_cycle;
+};
+
+CycleDate cycle_date(Year year, int month, int day) {
     const Year cycles = floor_div(year, cycle_years);
-    const chr::year in_cycle{static_cast<int>(year - cycles * cycle_years)};
-    const chr::sys_days date{in_cycle / chr::month(unsigned(month)) / chr::day(unsigned(day))};
-    return cycles * cycle_days + date.time_since_epoch().count();
+    return {cycles, chr::year{static_cast<int>(year - cycles * cycle_years)} /
+                        chr::month(unsigned(month)) / chr::day(unsigned(day))};
+}
+
+// Days since 1970-01-01 of a date that exists.
+std::int64_t day_count(const CycleDate& date) {
+    return date.cycles * cycle_days + chr::sys_days{date.in_cycle}.time_since_epoch().count();
+}
+
+std::int64_t day_count(Year year, int month, int day) {
+    return day_count(cycle_date(year, month, day));
 }
 
 // The date of a day count, and its weekday.
@@ -85,12 +98,9 @@ ClockTime get_time() {
 int set_date(const Date& date) {
     if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return -1;
     if (date.year < -year_limit || date.year > year_limit) return -1;
-    const Year cycles = floor_div(date.year, cycle_years);
-    const chr::year_month_day in_cycle{
-        chr::year{static_cast<int>(date.year - cycles * cycle_years)},
-        chr::month(unsigned(date.month)), chr::day(unsigned(date.day))};
-    if (!in_cycle.ok()) return -1;
-    date_offset = day_count(date.year, date.month, date.day) - real_today();
+    const CycleDate wanted = cycle_date(date.year, date.month, date.day);
+    if (!wanted.in_cycle.ok()) return -1;
+    date_offset = day_count(wanted) - real_today();
     return 0;
 }
 
