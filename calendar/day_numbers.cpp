@@ -62,14 +62,15 @@ int two_char_number(char first, char second) {
 
 int month_length(int month, platform::Year year) {
     if (month < 1 || month > 12) return 0;
-    return days_in_month[month] + (month == 2 && is_leap(year) ? 1 : 0);
+    return days_in_month[static_cast<std::size_t>(month)] + (month == 2 && is_leap(year) ? 1 : 0);
 }
 
 int day_number(std::string_view mmdd, platform::Year year) {
     const int month = two_char_number(mmdd[0], mmdd[1]);
     const int day = two_char_number(mmdd[2], mmdd[3]);
     if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
-    return days_before_month[month] + (month > 2 && is_leap(year) ? 1 : 0) + day;
+    return days_before_month[static_cast<std::size_t>(month)] +
+           (month > 2 && is_leap(year) ? 1 : 0) + day;
 }
 
 int reminder_range_check(const RangeFields& range, const platform::Date& on, DateText& bad_text) {
