@@ -95,12 +95,6 @@ int reminder_range_check(const RangeFields& range, const platform::Date& on, Dat
     return s <= e ? (s <= t && t <= e) : (t >= s || t <= e);
 }
 
-int day_of_year(std::string_view mmdd) {
-    const int number = day_number(mmdd, DateContext.year);
-    if (number == 0) fail_with(6, mmdd);
-    return number;
-}
-
 int in_reminder_range(const RangeFields& range) {
     const platform::Date on{
         .year = DateContext.year, .month = DateContext.month, .day = DateContext.day};
