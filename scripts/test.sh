@@ -8,6 +8,9 @@ missing=()
 # The tests preload the library itself, not the faketime wrapper.
 dpkg -s libfaketime >/dev/null 2>&1 || missing+=(libfaketime)
 command -v tmux >/dev/null || missing+=(tmux)
+# The login tests run zsh and fish as login shells (and skip a shell that is missing).
+command -v zsh >/dev/null || missing+=(zsh)
+command -v fish >/dev/null || missing+=(fish)
 command -v clang-format >/dev/null || missing+=(clang-format)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)
