@@ -7,6 +7,7 @@
 #include "events/report.hpp"
 #include "events/scan.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/sample_years.hpp"
 #include "tools/common/width.hpp"
 
 #include <algorithm>
@@ -19,13 +20,9 @@ namespace nivex::tools {
 
 namespace {
 
-using DateText = std::array<char, 4>;
-
 // The run takes February's length from the year it reports on; these two
 // stand for every year.
-constexpr std::array<int, 2> sample_years{2024, 2023};
-constexpr int leap_sample = 2024;
-constexpr int common_sample = 2023;
+constexpr std::array<int, 2> sample_years{leap_sample_year, common_sample_year};
 // A range across the new year longer than this is more likely two days swapped.
 constexpr int longest_meant_wrap = 31;
 
@@ -76,14 +73,6 @@ std::string date_name(int month, int day) {
     return month_name(month) + " " + std::to_string(day);
 }
 
-std::string_view as_view(const DateText& text) {
-    return {text.data(), text.size()};
-}
-
-bool all_digits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), is_digit);
-}
-
 bool is_blank_line(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\r'; });
 }
@@ -102,7 +91,7 @@ int day_of(const DateText& text) {
 // A day past the end of a month the calendar knows (February 30, April 31).
 bool past_month_end(const DateText& text) {
     const int month = month_of(text);
-    return month >= 1 && month <= 12 && day_of(text) > month_length(month, leap_sample);
+    return month >= 1 && month <= 12 && day_of(text) > month_length(month, leap_sample_year);
 }
 
 // Why the date field has none of the forms MMDD, 00DD and MM00, or nothing.
@@ -340,10 +329,10 @@ void check_leap_day(const Place& at, const EventRecord& record) {
 // A fixed range whose last day comes before its first runs across the new year.
 void check_range_order(const Place& at, const EventRecord& record) {
     if (record.year_or_end[0] == ' ' || month_of(record.date_field) == 0) return;
-    const int first = day_number(as_view(record.date_field), common_sample);
-    const int last = day_number(as_view(record.year_or_end), common_sample);
+    const int first = day_number(as_view(record.date_field), common_sample_year);
+    const int last = day_number(as_view(record.year_or_end), common_sample_year);
     if (first == 0 || last == 0 || last >= first) return;
-    const int days = day_number("1231", common_sample) - first + 1 + last;
+    const int days = day_number("1231", common_sample_year) - first + 1 + last;
     if (days <= longest_meant_wrap) return;
     report(at, end_column, Severity::warning,
            "the last day comes before the first, so the range runs across the new year: it "
