@@ -26,11 +26,6 @@ constexpr std::array<int, 2> sample_years{leap_sample_year, common_sample_year};
 // A range across the new year longer than this is more likely two days swapped.
 constexpr int longest_meant_wrap = 31;
 
-constexpr std::size_t kind_column = 1;
-constexpr std::size_t date_column = 2;
-constexpr std::size_t end_column = 6;
-constexpr std::size_t flag_column = 10;
-
 // Lines shown on one date, by the weekday digit they need (0: any weekday).
 using ShownOnDate = std::array<int, 8>;
 using ShownInYear = std::array<std::array<ShownOnDate, 32>, 13>;
@@ -50,8 +45,9 @@ struct Place {
     FileCheck& file;
 };
 
+// `column` counts from 0, as the record's columns do; the report counts from 1.
 void report(const Place& at, std::size_t column, Severity severity, std::string message) {
-    at.file.found.push_back({at.line, column, severity, std::move(message)});
+    at.file.found.push_back({at.line, column + 1, severity, std::move(message)});
 }
 
 std::string quoted(std::string_view text) {
@@ -126,7 +122,7 @@ void check_flag(const Place& at, const EventRecord& record) {
     const char flag = record.flag;
     if (flag == ' ' || flag == 'C' || is_weekday_digit(flag)) return;
     if ((flag == '0' || flag == '8' || flag == '9') && year_one_column_late(record)) {
-        report(at, end_column + 1, Severity::warning,
+        report(at, year_column + 1, Severity::warning,
                "the line is never shown: " + late_year_hint(record));
         return;
     }
@@ -151,7 +147,7 @@ void check_year(const Place& at, const EventRecord& record) {
         const std::string problem =
             "a line with a year and a weekday flag prints nothing, yet it counts as shown";
         if (year_one_column_late(record))
-            report(at, end_column + 1, Severity::error, problem + ": " + late_year_hint(record));
+            report(at, year_column + 1, Severity::error, problem + ": " + late_year_hint(record));
         else
             report(at, flag_column, Severity::error,
                    problem + " (put the year into the text or blank columns 6 and 7)");
@@ -159,7 +155,7 @@ void check_year(const Place& at, const EventRecord& record) {
     }
     const std::size_t digits = std::min(year.find_first_not_of(' '), year.size());
     if (form == LineForm::dated && !all_digits(std::string_view(year).substr(digits)))
-        report(at, end_column, Severity::warning,
+        report(at, year_column, Severity::warning,
                "year " + quoted(year) + " is no number; it is printed as it stands");
 }
 
@@ -169,7 +165,7 @@ void check_width(const Place& at, const EventRecord& record) {
     const std::string_view text = shown_text(record);
     const std::size_t past = first_byte_past(text, indent, screen_width);
     if (past == std::string_view::npos) return;
-    report(at, text_column + past + 1, Severity::warning,
+    report(at, text_column + past, Severity::warning,
            "the line is printed " + std::to_string(column_after(text, indent)) +
                " columns wide: the 80-column screen wraps it here");
 }
@@ -280,7 +276,7 @@ void report_range_failure(const Place& at, const EventRecord& record, const Simu
     const int year = leap.days ? sample_years[0] : sample_years[1];
     const platform::Date on{.year = year, .month = first.month, .day = first.day};
     const bool start_at_fault = reminder_range_check(first_day, on, ignored) < 0;
-    report(at, start_at_fault ? date_column : end_column, Severity::error,
+    report(at, start_at_fault ? date_column : year_column, Severity::error,
            "the reminder's range ends the run with \"NIV006: " + std::string(error_messages[6]) +
                " " + as_text(first.bad_text) + "\" " + when);
 }
@@ -310,7 +306,7 @@ void check_reminder_days(const Place& at, const EventRecord& record) {
     };
     note(record.date_field, date_column);
     const bool monthly = record.date_field[0] == '0' && record.date_field[1] == '0';
-    if (record.year_or_end[0] != ' ' && !monthly) note(record.year_or_end, end_column);
+    if (record.year_or_end[0] != ' ' && !monthly) note(record.year_or_end, year_column);
 }
 
 // Only a leap year has the day; the run refuses "nivex 0229" in other years.
@@ -334,7 +330,7 @@ void check_range_order(const Place& at, const EventRecord& record) {
     if (first == 0 || last == 0 || last >= first) return;
     const int days = day_number("1231", common_sample_year) - first + 1 + last;
     if (days <= longest_meant_wrap) return;
-    report(at, end_column, Severity::warning,
+    report(at, year_column, Severity::warning,
            "the last day comes before the first, so the range runs across the new year: it "
            "shows from " +
                date_name(month_of(record.date_field), day_of(record.date_field)) + " to " +
@@ -399,7 +395,7 @@ void check_lone_cr(const Place& at, std::string_view line) {
     const std::size_t cr = line.find('\r');
     if (at.file.lone_cr_reported || cr == std::string_view::npos || cr + 1 >= line.size()) return;
     at.file.lone_cr_reported = true;
-    report(at, cr + 1, Severity::error,
+    report(at, cr, Severity::error,
            "a carriage return without a line feed ends a line here, but the run knows only the "
            "line feed as a line end: it reads on to the next line feed as one line (save the "
            "file with LF or CR LF line ends)");
