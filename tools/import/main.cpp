@@ -1,4 +1,4 @@
-// nivex-import: turns calendar(1) files into NIVEX month files.
+// nivex-import: turns calendar(1), vCard and iCalendar files into NIVEX event files.
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
