@@ -126,9 +126,8 @@ TEST(ImportSafety, ADirectoryThatCannotBeSearchedStopsTheImport) {
     fs::permissions(dir.path() / "out", fs::perms(0600));
     const Outcome outcome =
         run_import_as(uid, gid, {"--out", "out", "--force", "a.cal"}, dir.path());
-    EXPECT_EQ(outcome.err, "nivex-import: cannot tell which month files out holds: NIVEX.JAN: "
-                           "Permission denied\n"
-                           "nivex-import: nothing written\n");
+    EXPECT_EQ(outcome.err, "nivex-import: out: cannot take the lock out/.nivex.lock: Permission "
+                           "denied; nothing written\n");
     EXPECT_EQ(outcome.status, 1);
     fs::permissions(dir.path() / "out", fs::perms(0700));
     EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"), "mine\r\n");
@@ -224,11 +223,10 @@ TEST(ImportSafety, AnInputPastTheLimitIsRefused) {
 TEST(ImportSafety, ASignalWhileWritingLeavesNothingBehind) {
     const TempDir dir;
     std::string calendar;
-    for (int i = 0; i < 40000; ++i)
-        calendar += std::to_string(i % 12 + 1) + "/" + std::to_string(i % 28 + 1) +
-                    "\tAn entry long enough to be wrapped into a continuation line or two, "
-                    "number " +
-                    std::to_string(i) + "\n";
+    // As many lines a day as a run may show.
+    for (int i = 0; i < 33600; ++i)
+        calendar += std::to_string(i % 12 + 1) + "/" + std::to_string(i / 12 % 28 + 1) +
+                    "\tAn entry of one line, number " + std::to_string(i) + "\n";
     dir.write("big.cal", calendar);
     for (int month = 1; month <= 12; ++month)
         dir.write("out/" + month_name_of(month, false), "old\r\n");

@@ -301,6 +301,7 @@ void add_date(ImportState& state, const Card& card, const Property& property, bo
     ImportedEntry entry{date->month, date->day, name};
     entry.year_in_text = false;
     entry.kind = birthday ? 'B' : 'R';
+    entry.anniversary = !birthday;
     const std::string year = date->year < 0 ? std::string() : four_digits(date->year);
     if (birthday)
         entry.year = year;
