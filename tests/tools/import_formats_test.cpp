@@ -36,11 +36,12 @@ TEST(ImportFormats, EachExportIntoANewFile) {
          "B01071952 Hiroshi Tanaka\r\n"
          "B03141988 Chidinma Okafor\r\n"
          "R0529     Anniversary of Rosa Quintero, 1999\r\n"
+         "R0618     Anniversary of Per Lindqvist, 2011\r\n"
          "B0902     Per Lindqvist\r\n"
          "B09211975 Dr. Anne-Sophie Moreau, cardiologist at the H\xC3\xB4pital Saint-Louis, "
          "who\r\n"
          "B0921    Casked to be called on her birthday\r\n",
-         "nivex-import: OWN: 6 lines added, 0 already there\n"
+         "nivex-import: OWN: 7 lines added, 0 already there\n"
          "nivex-import: skipped:\n"
          "        1  card without a date\n"},
         {"phone-2.1.vcf",
@@ -171,7 +172,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
     const std::vector<std::string> args{"--into", "NIVEX.OWN", "phone-3.0.vcf", "holidays.ics",
                                         "monthly.ics"};
     const Outcome first = run_import(args, dir.path());
-    EXPECT_EQ(first.err, "nivex-import: NIVEX.OWN: 9 lines added, 1 already there\n"
+    EXPECT_EQ(first.err, "nivex-import: NIVEX.OWN: 10 lines added, 1 already there\n"
                          "nivex-import: skipped:\n"
                          "        1  card without a date\n");
     EXPECT_EQ(first.status, 0);
@@ -179,6 +180,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
                                      "R01010101 Office closed between the years\n"
                                      "B01071952 Hiroshi Tanaka\n"
                                      "R0529     Anniversary of Rosa Quintero, 1999\n"
+                                     "R0618     Anniversary of Per Lindqvist, 2011\n"
                                      "R07280803 Lake house with the Hendersons\n"
                                      "B0902     Per Lindqvist\n"
                                      "B09211975 Dr. Anne-Sophie Moreau, cardiologist at the "
@@ -192,7 +194,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
 
     const auto before = directory_contents(dir.path());
     const Outcome again = run_import(args, dir.path());
-    EXPECT_EQ(again.err, "nivex-import: NIVEX.OWN: 0 lines added, 10 already there\n"
+    EXPECT_EQ(again.err, "nivex-import: NIVEX.OWN: 0 lines added, 11 already there\n"
                          "nivex-import: skipped:\n"
                          "        1  card without a date\n");
     EXPECT_EQ(again.status, 0);
