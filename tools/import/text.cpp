@@ -1,7 +1,7 @@
 #include "tools/import/text.hpp"
 
 #include "platform/ascii.hpp"
-#include "tools/common/escape.hpp"
+#include "tools/common/controls.hpp"
 
 #include <algorithm>
 
@@ -86,9 +86,9 @@ int drop_controls(std::string& text) {
     int dropped = 0;
     std::string kept;
     for (std::size_t at = 0; at < text.size();) {
-        if (const std::size_t length = control_length(text, at)) {
+        if (const Control control = control_at(text, at); control.found || text[at] == 0x7F) {
             ++dropped;
-            at += length;
+            at += control.found ? control.bytes : 1;
         } else {
             kept += text[at++];
         }

@@ -2,6 +2,7 @@
 
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/sample_years.hpp"
 #include "tools/import/text.hpp"
 
 #include <algorithm>
@@ -14,9 +15,6 @@
 namespace nivex::tools {
 
 namespace {
-
-// Any leap year: a date without a year may be February 29.
-constexpr int leap_year = 2024;
 
 struct Parameter {
     std::string name;  // upper case; empty for a bare 2.1 word such as QUOTED-PRINTABLE
@@ -272,12 +270,6 @@ std::string name_put_together(std::string_view value) {
     return one_line(name);
 }
 
-int number_of(std::string_view digits) {
-    int value = 0;
-    for (const char c : digits) value = 10 * value + (c - '0');
-    return value;
-}
-
 // `text` laid out as `form`, where 'd' stands for a digit and every other
 // byte for itself.
 bool has_form(std::string_view text, std::string_view form) {
@@ -330,8 +322,7 @@ constexpr std::array<int, 2> placeholder_years{1604, 0};
 
 std::optional<CardDate> card_date(const Property& property) {
     std::string_view text = property.value;
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    text = trimmed(text, " \t");
     const std::size_t time = text.find('T');
     if (time != std::string_view::npos && !is_card_time(text.substr(time + 1))) return std::nullopt;
     std::optional<CardDate> found = date_of(text.substr(0, time));
@@ -343,7 +334,7 @@ std::optional<CardDate> card_date(const Property& property) {
     if (const Parameter* omitted = find_parameter(property, "X-APPLE-OMIT-YEAR");
         omitted && has_form(omitted->value, "dddd") && number_of(omitted->value) == found->year)
         found->year = -1;
-    const int year = found->year < 0 ? leap_year : found->year;
+    const int year = found->year < 0 ? leap_sample_year : found->year;
     if (found->month < 1 || found->month > 12 || found->day < 1 ||
         found->day > month_length(found->month, year))
         return std::nullopt;
