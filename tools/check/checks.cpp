@@ -407,13 +407,14 @@ void check_lone_cr(const Place& at, std::string_view line) {
 }
 
 // "R1224 Buy presents": the text typed after one blank, so that it begins in
-// the year or range columns; 0 when it begins nowhere there.
+// the year or range columns; 0 when it begins nowhere there (column 0 is the
+// kind letter).
 std::size_t early_text_column(const EventRecord& record) {
     const auto& field = record.year_or_end;
     if (field[0] != ' ') return 0;
     const std::size_t first = std::string_view(field.data(), field.size()).find_first_not_of(' ');
     if (first == std::string_view::npos || is_digit(field[first])) return 0;
-    return end_column + first;
+    return year_column + first;
 }
 
 std::string what_is_shown(const EventRecord& record) {
@@ -435,9 +436,11 @@ int check_text_column(const Place& at, const EventRecord& record) {
     if (column == 0) return 0;
     const LineForm form = line_form(record);
     report(at, column, form == LineForm::none ? Severity::error : Severity::warning,
-           "the text seems to begin in column " + std::to_string(column) +
-               ", among the year or range columns 6 to 9: " + what_is_shown(record) +
-               "; the text belongs from column 11 (counted from 1)");
+           "the text seems to begin in column " + std::to_string(column + 1) +
+               ", among the year or range columns " + std::to_string(year_column + 1) + " to " +
+               std::to_string(flag_column) + ": " + what_is_shown(record) +
+               "; the text belongs from column " + std::to_string(text_column + 1) +
+               " (counted from 1)");
     return 1;
 }
 
@@ -445,7 +448,7 @@ int check_text_column(const Place& at, const EventRecord& record) {
 void check_tab_in_fields(const Place& at, std::string_view line) {
     const std::size_t tab = line.substr(0, text_column).find('\t');
     if (tab == std::string_view::npos) return;
-    report(at, tab + 1, Severity::warning,
+    report(at, tab, Severity::warning,
            "a tab in column " + std::to_string(tab + 1) +
                ": the fields are counted in characters, and a tab is one character, however "
                "wide an editor shows it");
@@ -456,7 +459,7 @@ void check_controls(const Place& at, std::string_view line) {
     for (std::size_t i = 0; i < line.size();) {
         const Control control = control_at(line, i);
         if (control.found && line[i] != '\t' && line[i] != '\r')
-            report(at, i + 1, Severity::warning,
+            report(at, i, Severity::warning,
                    control.bidirectional
                        ? "bidirectional control " + code_point_name(control.code) +
                              ": the terminal may show the text after it in another order"
