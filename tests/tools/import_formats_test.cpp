@@ -281,9 +281,10 @@ TEST(Into, ThroughALinkTheTargetIsWritten) {
 
 TEST(Into, WrittenLinesStayWithinTheLongestLine) {
     const TempDir dir;
-    // Bytes that begin no character, and a name of nothing but stray continuation bytes.
+    // Bytes that begin no character, and a name of nothing but stray continuation
+    // bytes (past 0x9F, which Latin-1 would show as a control).
     dir.write("wide.cal", "12/24\t" + std::string(40000, '\xFF') + "\n");
-    dir.write("wide.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + std::string(40000, '\x80') +
+    dir.write("wide.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + std::string(40000, '\xA0') +
                               "\r\nBDAY:--1224\r\nEND:VCARD\r\n");
     const Outcome outcome = run_import({"--into", "OWN", "wide.cal", "wide.vcf"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;

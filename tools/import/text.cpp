@@ -2,6 +2,7 @@
 
 #include "platform/ascii.hpp"
 #include "tools/common/controls.hpp"
+#include "tools/common/width.hpp"
 
 #include <algorithm>
 
@@ -86,12 +87,13 @@ int drop_controls(std::string& text) {
     int dropped = 0;
     std::string kept;
     for (std::size_t at = 0; at < text.size();) {
-        if (const Control control = control_at(text, at); control.found || text[at] == 0x7F) {
+        const Control control = control_at(text, at);
+        const std::size_t length = control.found ? control.bytes : character_bytes(text, at);
+        if (control.found || text[at] == 0x7F)
             ++dropped;
-            at += control.found ? control.bytes : 1;
-        } else {
-            kept += text[at++];
-        }
+        else
+            kept.append(text, at, length);
+        at += length;
     }
     if (dropped) text = one_line(kept);
     return dropped;
