@@ -51,9 +51,9 @@ int open_regular_file(const std::string& path, FileHandle& file, std::string& wh
     return 0;
 }
 
-int read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
-    FileHandle file;
-    if (!open_regular_file(path, file, why)) return 0;
+namespace {
+
+int read_all(int fd, std::string& bytes, std::string& why) {
     constexpr std::size_t piece = 65536;
     bytes.clear();
     // One byte more than allowed tells a file that is too large, even one
@@ -61,7 +61,7 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
     while (bytes.size() <= largest_whole_file) {
         const std::size_t have = bytes.size();
         bytes.resize(have + std::min(piece, largest_whole_file + 1 - have));
-        const ssize_t got = ::read(file.fd(), bytes.data() + have, bytes.size() - have);
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
         bytes.resize(have + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -74,6 +74,18 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
           " MiB, more than a calendar or event file holds";
     bytes.clear();
     return 0;
+}
+
+} // namespace
+
+int read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
+    FileHandle file;
+    if (!open_regular_file(path, file, why)) return 0;
+    return read_all(file.fd(), bytes, why);
+}
+
+int read_standard_input(std::string& bytes, std::string& why) {
+    return read_all(STDIN_FILENO, bytes, why);
 }
 
 int is_regular_file(const std::string& path) {
