@@ -7,6 +7,7 @@
 #include "events/report.hpp"
 #include "events/scan.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/controls.hpp"
 #include "tools/common/sample_years.hpp"
 #include "tools/common/width.hpp"
 
@@ -216,15 +217,19 @@ struct Simulation {
     std::array<Failure, sample_years.size()> failures{};
 };
 
+// The lines given to a run on a date: those of any weekday and those of the
+// busiest weekday digit.
+int lines_on(const ShownOnDate& shown) {
+    return shown[0] + *std::max_element(shown.begin() + 1, shown.end());
+}
+
 // Counts a line shown on a date; the 101st ends the run with error 3.
 void count_shown(const Place& at, const EventRecord& record, std::size_t year_index, int month,
                  int day) {
     FileCheck& file = at.file;
     ShownOnDate& shown = file.shown[year_index][month][day];
-    const int slot = is_weekday_digit(record.flag) ? record.flag - '0' : 0;
-    ++shown[slot];
-    const int busiest = slot ? shown[slot] : *std::max_element(shown.begin() + 1, shown.end());
-    if (shown[0] + busiest <= match_table_size || file.table_full_reported) return;
+    ++shown[is_weekday_digit(record.flag) ? record.flag - '0' : 0];
+    if (lines_on(shown) <= match_table_size || file.table_full_reported) return;
     file.table_full_reported = true;
     report(at, kind_column, Severity::error,
            "this is line 101 to be shown on " + date_name(month, day) +
@@ -401,14 +406,80 @@ void check_lone_cr(const Place& at, std::string_view line) {
            "file with LF or CR LF line ends)");
 }
 
+// "R1224 Buy presents": the text typed after one blank, so that it begins in
+// the year or range columns; 0 when it begins nowhere there (column 0 is the
+// kind letter).
+std::size_t early_text_column(const EventRecord& record) {
+    const auto& field = record.year_or_end;
+    if (field[0] != ' ') return 0;
+    const std::size_t first = std::string_view(field.data(), field.size()).find_first_not_of(' ');
+    if (first == std::string_view::npos || is_digit(field[first])) return 0;
+    return year_column + first;
+}
+
+std::string what_is_shown(const EventRecord& record) {
+    switch (line_form(record)) {
+    case LineForm::none:
+        return "the line prints nothing";
+    case LineForm::dated:
+        return "it is printed as a year, after \"In\"";
+    default:
+        break;
+    }
+    const std::string_view text = shown_text(record);
+    return text.empty() ? "nothing of it is shown" : "only " + quoted(text) + " is shown";
+}
+
+// 1 when the text begins early, which is then the line's one column fault.
+int check_text_column(const Place& at, const EventRecord& record) {
+    const std::size_t column = early_text_column(record);
+    if (column == 0) return 0;
+    const LineForm form = line_form(record);
+    report(at, column, form == LineForm::none ? Severity::error : Severity::warning,
+           "the text seems to begin in column " + std::to_string(column + 1) +
+               ", among the year or range columns " + std::to_string(year_column + 1) + " to " +
+               std::to_string(flag_column) + ": " + what_is_shown(record) +
+               "; the text belongs from column " + std::to_string(text_column + 1) +
+               " (counted from 1)");
+    return 1;
+}
+
+// An editor may show a tab as several columns, the run never does.
+void check_tab_in_fields(const Place& at, std::string_view line) {
+    const std::size_t tab = line.substr(0, text_column).find('\t');
+    if (tab == std::string_view::npos) return;
+    report(at, tab, Severity::warning,
+           "a tab in column " + std::to_string(tab + 1) +
+               ": the fields are counted in characters, and a tab is one character, however "
+               "wide an editor shows it");
+}
+
+// The tab is shown as blanks and the carriage return has its own check.
+void check_controls(const Place& at, std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        const Control control = control_at(line, i);
+        if (control.found && line[i] != '\t' && line[i] != '\r')
+            report(at, i, Severity::warning,
+                   control.bidirectional
+                       ? "bidirectional control " + code_point_name(control.code) +
+                             ": the terminal may show the text after it in another order"
+                       : "control character " + code_point_name(control.code) +
+                             ": the terminal may act on it rather than show it");
+        i += control.found ? control.bytes : character_bytes(line, i);
+    }
+}
+
 void check_record_line(const Place& at, std::string_view line) {
     check_lone_cr(at, line);
     if (!check_length(at, line) || is_blank_line(line)) return;
+    check_tab_in_fields(at, line);
+    check_controls(at, line);
     const EventRecord record = read_record(line);
     if (check_kind(at, record)) {
-        check_flag(at, record);
+        const bool early = check_text_column(at, record);
+        if (!early) check_flag(at, record);
         check_dates(at, record);
-        check_year(at, record);
+        if (!early) check_year(at, record);
         check_width(at, record);
         check_continuation(at, record);
     } else if (date_field_problem(record).empty()) {
@@ -502,8 +573,10 @@ int month_read_in(std::string_view file_name) {
 // Lines are taken from the buffer as the run takes them: whole lines up to
 // their line feed, the unfinished last one moved to the buffer's start
 // before the next read.
-void check_event_file(std::string_view file_name, const ReadBytes& read,
-                      const ReportDiagnostic& report) {
+namespace {
+
+FileCheck walk_event_file(std::string_view file_name, const ReadBytes& read,
+                          const ReportDiagnostic& report) {
     LineWalk walk{{}, report, 1, true, {}};
     walk.file.month = month_read_in(file_name);
     const auto buffer = std::make_unique<char[]>(event_buffer_size);
@@ -528,7 +601,7 @@ void check_event_file(std::string_view file_name, const ReadBytes& read,
                 end_long_line(walk, last.size(), false);
             else if (!last.empty())
                 check_line(walk, last, false);
-            return;
+            return std::move(walk.file);
         }
         if (walk.long_line.open) {
             walk.long_line.bytes += filled;
@@ -543,16 +616,40 @@ void check_event_file(std::string_view file_name, const ReadBytes& read,
     }
 }
 
-std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes) {
-    std::vector<Diagnostic> found;
-    const auto read = [&bytes](std::span<char> into) {
+ReadBytes reader_of(std::string_view& bytes) {
+    return [&bytes](std::span<char> into) {
         const std::size_t count = std::min(into.size(), bytes.size());
         std::copy_n(bytes.begin(), count, into.begin());
         bytes.remove_prefix(count);
         return count;
     };
-    check_event_file(file_name, read, [&found](const Diagnostic& d) { found.push_back(d); });
+}
+
+} // namespace
+
+void check_event_file(std::string_view file_name, const ReadBytes& read,
+                      const ReportDiagnostic& report) {
+    walk_event_file(file_name, read, report);
+}
+
+std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes) {
+    std::vector<Diagnostic> found;
+    check_event_file(file_name, reader_of(bytes),
+                     [&found](const Diagnostic& d) { found.push_back(d); });
     return found;
+}
+
+std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes) {
+    const FileCheck file = walk_event_file(file_name, reader_of(bytes), [](const Diagnostic&) {});
+    std::vector<CrowdedDay> crowded;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 31; ++day) {
+            int lines = 0;
+            for (const ShownInYear& year : file.shown)
+                lines = std::max(lines, lines_on(year[month][day]));
+            if (lines > match_table_size) crowded.push_back({month, day, lines});
+        }
+    return crowded;
 }
 
 } // namespace nivex::tools
