@@ -85,7 +85,7 @@ void shorten(std::vector<std::string>& pieces, std::size_t width) {
     pieces.resize(1 + most_continuation_lines);
     std::string_view last = pieces.back();
     const std::size_t past = first_byte_past(last, 0, width - shortened_mark.size());
-    if (past != std::string_view::npos) last = without_trailing_blanks(last.substr(0, past));
+    if (past != std::string_view::npos) last = without_trailing(last.substr(0, past), " ");
     pieces.back() = std::string(last) + std::string(shortened_mark);
 }
 
