@@ -1,7 +1,8 @@
-// nivex-import: turns calendar(1) files into NIVEX month files.
+// nivex-import: turns calendar(1), vCard and iCalendar files into NIVEX event files.
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
+#include "tools/common/tool_main.hpp"
 #include "tools/import/ahead.hpp"
 #include "tools/import/formats.hpp"
 #include "tools/import/merge.hpp"
@@ -14,9 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <getopt.h>
-#include <new>
 #include <string>
 
 namespace nivex::tools {
@@ -305,12 +304,6 @@ int import_main(int argc, char** argv) {
 } // namespace nivex::tools
 
 int main(int argc, char** argv) {
-    try {
-        return nivex::tools::import_main(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fputs("nivex-import: out of memory; nothing written\n", stderr);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "nivex-import: %s\n", e.what());
-    }
-    return 1;
+    return nivex::tools::tool_main("nivex-import", nivex::tools::import_main, argc, argv,
+                                   "out of memory; nothing written");
 }

@@ -12,16 +12,6 @@ namespace nivex::tools {
 
 namespace {
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    while (text.ends_with(' ')) text.remove_suffix(1);
-    return text;
-}
-
-std::string_view without_leading_blanks(std::string_view text) {
-    while (text.starts_with(' ')) text.remove_prefix(1);
-    return text;
-}
-
 // A column holds at most one character of four bytes, so a wrapped line
 // stays far below the longest line the program reads, whatever the text.
 static_assert(text_column + 4 * (screen_width - plain_indent) + 1 <= longest_event_line);
@@ -57,7 +47,7 @@ YearAndText split_trailing_year(std::string_view text) {
     if (!std::all_of(year.begin(), year.end(), is_digit) || !before.ends_with(", "))
         return {{}, std::string(text)};
     return {std::string(year),
-            std::string(without_trailing_blanks(before.substr(0, before.size() - 2)))};
+            std::string(without_trailing(before.substr(0, before.size() - 2), " "))};
 }
 
 std::vector<std::string> wrap_text(std::string_view text, std::size_t first_width,
@@ -71,8 +61,8 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t first_widt
         const std::size_t blank = text.substr(0, past + 1).rfind(' ');
         const bool at_blank = blank != std::string_view::npos && blank > 0;
         const std::size_t cut = at_blank ? blank : past;
-        pieces.emplace_back(without_trailing_blanks(text.substr(0, cut)));
-        text = without_leading_blanks(text.substr(cut));
+        pieces.emplace_back(without_trailing(text.substr(0, cut), " "));
+        text = without_leading(text.substr(cut), " ");
         width = rest_width;
     }
     pieces.emplace_back(text);
@@ -95,7 +85,7 @@ void shorten(std::vector<std::string>& pieces, std::size_t width) {
     pieces.resize(1 + most_continuation_lines);
     std::string_view last = pieces.back();
     const std::size_t past = first_byte_past(last, 0, width - shortened_mark.size());
-    if (past != std::string_view::npos) last = without_trailing_blanks(last.substr(0, past));
+    if (past != std::string_view::npos) last = without_trailing(last.substr(0, past), " ");
     pieces.back() = std::string(last) + std::string(shortened_mark);
 }
 

@@ -35,13 +35,7 @@ void skip(FileReader& reader, Skip why, std::string_view line) {
 }
 
 bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return text;
+    return white_space.find(c) != std::string_view::npos;
 }
 
 // Runs of blanks and tabs inside a text, and the gaps comments leave, become one blank.

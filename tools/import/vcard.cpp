@@ -2,6 +2,7 @@
 
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/sample_years.hpp"
 #include "tools/import/text.hpp"
 
 #include <algorithm>
@@ -13,9 +14,6 @@
 namespace nivex::tools {
 
 namespace {
-
-// Any leap year: a date without a year may be February 29.
-constexpr int leap_year = 2024;
 
 // A property line once its folds are undone, with the line it began on.
 struct LogicalLine {
@@ -243,16 +241,6 @@ std::string name_put_together(std::string_view value) {
     return one_line(name);
 }
 
-bool all_digits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), is_digit);
-}
-
-int number_of(std::string_view digits) {
-    int value = 0;
-    for (const char c : digits) value = 10 * value + (c - '0');
-    return value;
-}
-
 // The digits of a date with its dashes taken out: "1985-04-12" and "19850412"
 // give "19850412", "--04-12" and "--0412" give "--0412".
 std::string compact_date(std::string_view text) {
@@ -266,8 +254,7 @@ std::string compact_date(std::string_view text) {
 
 std::optional<CardDate> card_date(const Property& property) {
     std::string_view text = property.value;
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    text = trimmed(text, " \t");
     text = text.substr(0, text.find('T'));
     const std::string date = compact_date(text);
     const bool no_year = date.starts_with("--");
@@ -281,7 +268,7 @@ std::optional<CardDate> card_date(const Property& property) {
         omitted && all_digits(omitted->value) && !omitted->value.empty() &&
         number_of(omitted->value.substr(0, 4)) == found.year)
         found.year = -1;
-    const int year = found.year < 0 ? leap_year : found.year;
+    const int year = found.year < 0 ? leap_sample_year : found.year;
     if (found.month < 1 || found.month > 12 || found.day < 1 ||
         found.day > month_length(found.month, year))
         return std::nullopt;
