@@ -15,6 +15,8 @@ command -v g++ >/dev/null || missing+=(g++)
 dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
 # The Debian package's test records library dependencies with dpkg-shlibdeps.
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+# The package must pass lintian with no error and no warning.
+command -v lintian >/dev/null || missing+=(lintian)
 # nivex-import reads iCalendar files through libical, found with pkg-config.
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 dpkg -s libical-dev >/dev/null 2>&1 || missing+=(libical-dev)
@@ -40,9 +42,10 @@ cmake -S . -B build-asan -DNIVEX_WERROR=ON -DNIVEX_TESTS=ON -DNIVEX_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# Exactly the Quick start's configuration, so that a warning a user would see
-# fails here.
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DNIVEX_WERROR=ON
+# The Quick start's Release configuration, tests included, so that a warning
+# a user would see, or one that only optimisation brings out in a test, fails
+# here.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DNIVEX_WERROR=ON -DNIVEX_TESTS=ON
 cmake --build build-release -j "$jobs"
 
 # A short run of each fuzz target (all at once); NIVEX_FUZZ_SECONDS overrides.

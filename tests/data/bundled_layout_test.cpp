@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -202,8 +203,9 @@ const std::string march_first = "B03011810 Frederic Chopin, composer.\r\n"
 std::string with_other_days(int month, std::string_view day_one) {
     std::string file = std::string(day_one);
     for (int day = 2; day <= days_in(month); ++day) {
-        const std::string date = (month < 10 ? "0" : "") + std::to_string(month) +
-                                 (day < 10 ? "0" : "") + std::to_string(day);
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%02d%02d", month, day);
+        const std::string date = digits;
         file += "B" + date + "1900 Someone.\r\nS" + date + "1901 Something.\r\nS" + date +
                 "1902 Something else.\r\n";
     }

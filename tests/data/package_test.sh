@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package, lists it, unpacks it into a temporary directory
 # and runs the programs from there.
-# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR
+# With "lintian" it runs lintian on the package instead, which must report
+# no error and no warning.
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR [lintian]
 set -euo pipefail
-cpack=$1 build=$2 source=$3
+cpack=$1 build=$2 source=$3 mode=${4:-run}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v dpkg-deb >/dev/null || { echo "dpkg-deb is not installed" >&2; exit 77; }
 command -v dpkg-shlibdeps >/dev/null || { echo "dpkg-dev is not installed" >&2; exit 77; }
+if [ "$mode" = lintian ]; then
+    command -v lintian >/dev/null || { echo "lintian is not installed: skipped" >&2; exit 77; }
+fi
 
 # Short on purpose: the unpacked data directory is named with DIR.
 work=$(mktemp -d /tmp/nvXXXX)
@@ -18,11 +23,20 @@ trap 'rm -rf "$work"' EXIT
 package=$(find "$work/out" -maxdepth 1 -name 'nivex_*.deb')
 [ -n "$package" ] || fail "no package: $(cat "$work/cpack.log")"
 
+if [ "$mode" = lintian ]; then
+    # Errors and warnings only; its informational tags are not failures.
+    lintian --fail-on error,warning "$package" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
+    echo "lintian accepts $(basename "$package")"
+    exit 0
+fi
+
 dpkg-deb -c "$package" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sort >"$work/contents"
 want=(/usr/bin/nivex /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
-    /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1
-    /usr/share/man/man1/nivex-check.1 /usr/share/man/man1/nivex-import.1
-    /usr/share/man/man1/nivex-setup.1)
+    /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1.gz
+    /usr/share/man/man1/nivex-check.1.gz /usr/share/man/man1/nivex-import.1.gz
+    /usr/share/man/man1/nivex-setup.1.gz /usr/share/doc/nivex/copyright
+    /usr/share/doc/nivex/changelog.gz /usr/share/doc/nivex/event-files.md
+    /usr/share/lintian/overrides/nivex)
 for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
     want+=("/usr/share/nivex/NIVEX.$month")
 done

@@ -277,7 +277,8 @@ TEST(ReadBoundaries, RandomLinesOverManyReads) {
         else if (shape == 1)
             file += "\r\n";
         else if (shape == 2 && matches < 99) {
-            const std::string text = "m" + std::to_string(n);
+            std::string text = "m";
+            text += std::to_string(n);
             file += "S0628     " + text + "\r\n";
             expected += "   " + text + "\r\n";
             ++matches;

@@ -316,7 +316,9 @@ TEST(RunMemory, AllocationThatFailsEndsWithAReport) {
 // seconds off, and the run is aimed at the middle of 12:30.
 std::string clock_at_half_past_noon(std::int64_t noon) {
     const std::int64_t aim = noon + 30 * 60 + 30;
-    return "+" + std::to_string(aim - static_cast<std::int64_t>(std::time(nullptr)));
+    std::string offset = "+";
+    offset += std::to_string(aim - static_cast<std::int64_t>(std::time(nullptr)));
+    return offset;
 }
 
 TEST(RunClock, YearsFarAheadAreShownWhole) {
