@@ -15,10 +15,12 @@ struct ImportedEntry {
     int day;
     std::string text;
     char kind = 0;            // B, S or R; 0 for the kind the command line names
-    bool year_in_text = true; // calendar(1): a trailing ", 1959" is the year
+    bool year_in_text = true; // a trailing ", 1959" is the year, but for a reminder
     std::string year{};       // four digits or empty, when not in the text
     int end_month = 0;        // a reminder range's last day, when it has one
     int end_day = 0;
+    int weekday = 0;          // 1 Sunday ... 7 Saturday: shown on that weekday only
+    bool anniversary = false; // a card's date other than its birthday
 };
 
 // Why a line became no entry.
@@ -37,6 +39,9 @@ enum class Skip {
     date_as_text,
     card_date_unknown,
     card_without_name,
+    card_date_again,
+    card_date_unlabelled,
+    card_unended,
     // iCalendar
     single_event,
     daily_or_weekly,
@@ -46,7 +51,7 @@ enum class Skip {
     event_incomplete,
 };
 
-inline constexpr std::size_t skip_reasons = 19;
+inline constexpr std::size_t skip_reasons = 22;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -62,6 +67,9 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "card date given as text (VALUE=text)",
     "card date not understood",
     "card date without a name",
+    "second birthday or anniversary of a card",
+    "card date without a label (X-ABDATE)",
+    "card without its END:VCARD",
     "event that does not recur",
     "event that recurs daily or weekly",
     "event on a weekday-relative day (BYDAY)",
@@ -83,7 +91,8 @@ struct ImportState {
     int errors = 0;
     std::set<std::string> files_read; // each file once, as include guards would have it
     std::vector<std::string> easter_names;
-    int include_depth = 0; // of the file being read, 0 for one named on the command line
+    int include_depth = 0;    // of the file being read, 0 for one named on the command line
+    int controls_dropped = 0; // control characters taken out of the texts
 };
 
 // Where the calendar files of the system live.
