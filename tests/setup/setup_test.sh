@@ -422,6 +422,20 @@ starter_never_shows() {
     done
 }
 
+# nivex-add, after a setup to the default directory or to another, writes
+# where the shell function reads: the next report shows the line.
+add_writes_where_the_greeting_reads() {
+    local dir
+    for dir in '' "/dates of mine"; do
+        new_user /bin/bash
+        expect_status 0 setup ${dir:+"$home$dir"}
+        expect_status 0 as_user "$user" "$prefix/bin/nivex-add" 1224 Buy presents
+        as_user "$user" bash -c '. "$HOME/.bashrc"; cd / && nivex NOPAUSE 1224' >"$work/run" ||
+            fail "nivex failed: $(cat "$work/run")"
+        grep -qx '   Buy presents' "$work/run" || fail "${dir:-the default}: no line: $(cat "$work/run")"
+    done
+}
+
 # Two setups at once write one line: a second waits for the first.
 one_setup_at_a_time() {
     local before waiting
@@ -463,5 +477,6 @@ MovesTheLineToANewDirectory) moves_the_line_to_a_new_directory ;;
 OwnOnlyMonthFiles) own_only_month_files ;;
 StarterNeverShows) starter_never_shows ;;
 OneSetupAtATime) one_setup_at_a_time ;;
+AddWritesWhereTheGreetingReads) add_writes_where_the_greeting_reads ;;
 *) fail "no such case" ;;
 esac
