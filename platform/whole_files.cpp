@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +18,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace nivex::platform {
 
@@ -51,9 +49,9 @@ int open_regular_file(const std::string& path, FileHandle& file, std::string& wh
     return 0;
 }
 
-int read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
-    FileHandle file;
-    if (!open_regular_file(path, file, why)) return 0;
+namespace {
+
+int read_all(int fd, std::string& bytes, std::string& why) {
     constexpr std::size_t piece = 65536;
     bytes.clear();
     // One byte more than allowed tells a file that is too large, even one
@@ -61,7 +59,7 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
     while (bytes.size() <= largest_whole_file) {
         const std::size_t have = bytes.size();
         bytes.resize(have + std::min(piece, largest_whole_file + 1 - have));
-        const ssize_t got = ::read(file.fd(), bytes.data() + have, bytes.size() - have);
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
         bytes.resize(have + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -74,6 +72,18 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
           " MiB, more than a calendar or event file holds";
     bytes.clear();
     return 0;
+}
+
+} // namespace
+
+int read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
+    FileHandle file;
+    if (!open_regular_file(path, file, why)) return 0;
+    return read_all(file.fd(), bytes, why);
+}
+
+int read_standard_input(std::string& bytes, std::string& why) {
+    return read_all(STDIN_FILENO, bytes, why);
 }
 
 int is_regular_file(const std::string& path) {
@@ -315,54 +325,11 @@ std::string why_not_replaceable(const std::string& path) {
     return {};
 }
 
-namespace {
-
-// 1 when `dir` holds the name, 0 when not, -1 when that cannot be told.
-int holds_name(const FileHandle& dir, const std::string& name) {
-    struct stat info;
-    if (::fstatat(dir.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return 1;
-    return errno == ENOENT ? 0 : -1;
-}
-
-// Every spelling is looked up up to this many letters (256 names for
-// NIVEX.JAN); a longer name is looked for in the directory's listing.
-constexpr std::size_t most_letters_spelled = 12;
-
-int find_in_listing(const std::string& dir, std::string_view name, std::string& found,
-                    std::string& why) {
-    const int result = first_folded_entry(dir, name, found);
-    if (result < 0) why = "cannot be listed: " + std::string(std::strerror(errno));
+int opened_entry(const std::string& dir, std::string_view name, std::string& found,
+                 std::string& why) {
+    const int result = opened_entry(dir, name, found);
+    if (result < 0) why = std::string(name) + ": " + std::strerror(errno);
     return result;
-}
-
-} // namespace
-
-int find_case_variant(const std::string& dir, std::string_view name, std::string& found,
-                      std::string& why) {
-    const FileHandle directory{::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
-    if (!directory) {
-        why = std::strerror(errno);
-        return -1;
-    }
-    std::vector<std::size_t> letters;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (is_letter(name[i])) letters.push_back(i);
-    if (letters.size() > most_letters_spelled) return find_in_listing(dir, name, found, why);
-    found.clear();
-    std::string spelling(name);
-    for (std::uint32_t cases = 0; cases < (std::uint32_t{1} << letters.size()); ++cases) {
-        for (std::size_t i = 0; i < letters.size(); ++i)
-            spelling[letters[i]] =
-                cases >> i & 1 ? lower(name[letters[i]]) : upper(name[letters[i]]);
-        const int held = holds_name(directory, spelling);
-        if (held < 0) {
-            why = spelling + ": " + std::strerror(errno);
-            return -1;
-        }
-        if (held && (spelling == name || found.empty() || (found != name && spelling < found)))
-            found = spelling;
-    }
-    return found.empty() ? 0 : 1;
 }
 
 std::string directory_of(const std::string& path) {

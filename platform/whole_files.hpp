@@ -18,6 +18,9 @@ inline constexpr std::size_t largest_whole_file = std::size_t{16} << 20;
 // file of more than largest_whole_file bytes.
 int read_whole_file(const std::string& path, std::string& bytes, std::string& why);
 
+// The same for standard input, read to its end.
+int read_standard_input(std::string& bytes, std::string& why);
+
 // Opens a regular file to be read in pieces with read_bytes; 0 with the
 // reason in `why`, which says what the file is when it is no regular file.
 int open_regular_file(const std::string& path, FileHandle& file, std::string& why);
@@ -91,13 +94,10 @@ int name_files(std::span<PendingFile> files, std::string& why, std::size_t& fail
 int write_file_at_once(const std::string& path, std::string_view bytes, Existing existing,
                        std::string& why);
 
-// Whether `dir` holds `name` in a spelling that the program would open: the
-// name itself, else the first in byte order of those that differ from it in
-// case only. Each spelling is looked up by its own name, so a directory that
-// may be searched but not listed is answered right. 1 with the name found in
-// `found`, 0 when there is none, -1 when it cannot be told (reason in `why`).
-int find_case_variant(const std::string& dir, std::string_view name, std::string& found,
-                      std::string& why);
+// opened_entry (files.hpp), with the reason in `why` when the name cannot be
+// looked up.
+int opened_entry(const std::string& dir, std::string_view name, std::string& found,
+                 std::string& why);
 
 // The directory part of a path ("." when it has none).
 std::string directory_of(const std::string& path);

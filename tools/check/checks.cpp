@@ -6,6 +6,7 @@
 #include "events/record.hpp"
 #include "events/report.hpp"
 #include "events/scan.hpp"
+#include "events/walk.hpp"
 #include "platform/ascii.hpp"
 #include "tools/common/controls.hpp"
 #include "tools/common/sample_years.hpp"
@@ -501,8 +502,6 @@ void report_title_line_feed(const Place& at) {
 
 // A line too long for the read buffer, followed to its end without being held.
 struct LongLine {
-    bool open = false;
-    std::size_t bytes = 0;
     bool is_title = false;
     bool leading_line_feed = false;
 };
@@ -545,18 +544,37 @@ void check_line(LineWalk& walk, std::string_view line, bool ended) {
 }
 
 void begin_long_line(LineWalk& walk, std::string_view start) {
-    walk.long_line = {true, start.size(), walk.at_title, walk.at_title && start.starts_with('\n')};
+    walk.long_line = {walk.at_title, walk.at_title && start.starts_with('\n')};
     // The byte after the buffer's last is not known yet.
     check_lone_cr({walk.line, walk.file}, start.substr(0, start.size() - 1));
 }
 
-void end_long_line(LineWalk& walk, std::size_t last_bytes, bool ended) {
+void end_long_line(LineWalk& walk, std::size_t length, bool ended) {
     const LongLine line = walk.long_line;
     walk.long_line = {};
     const Place at{walk.line, walk.file};
-    report(at, kind_column, Severity::error, too_long_message(line.bytes + last_bytes));
+    report(at, kind_column, Severity::error, too_long_message(length));
     if (line.is_title && line.leading_line_feed && ended) report_title_line_feed(at);
     finish_line(walk, line.leading_line_feed ? 1 : 0);
+}
+
+void check_piece(LineWalk& walk, const WalkPiece& piece) {
+    switch (piece.kind) {
+    case Piece::title:
+        check_line(walk, piece.bytes, piece.ended);
+        break;
+    case Piece::lines:
+        for_each_line(piece.bytes, [&walk](std::string_view line, bool ended) {
+            check_line(walk, line, ended);
+        });
+        break;
+    case Piece::long_start:
+        begin_long_line(walk, piece.bytes);
+        break;
+    case Piece::long_end:
+        end_long_line(walk, piece.length, piece.ended);
+        break;
+    }
 }
 
 } // namespace
@@ -574,59 +592,21 @@ int month_read_in(std::string_view file_name) {
     return 0;
 }
 
-// Lines are taken from the buffer as the run takes them: whole lines up to
-// their line feed, the unfinished last one moved to the buffer's start
-// before the next read.
 namespace {
 
-FileCheck walk_event_file(std::string_view file_name, const ReadBytes& read,
-                          const ReportDiagnostic& report) {
+// Lines are taken from the buffer as the run takes them.
+FileCheck checked_file(std::string_view file_name, const ReadBytes& read,
+                       const ReportDiagnostic& report) {
     LineWalk walk{{}, report, 1, true, {}};
     walk.file.month = month_read_in(file_name);
     const auto buffer = std::make_unique<char[]>(event_buffer_size);
-    std::size_t kept = 0;
-    for (;;) {
-        const std::size_t filled = kept + read({buffer.get() + kept, event_buffer_size - kept});
-        const bool at_end = filled < event_buffer_size;
-        const std::string_view bytes{buffer.get(), filled};
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t end = line_end(bytes, at, walk.at_title && !walk.long_line.open);
-            if (end == std::string_view::npos) break;
-            if (walk.long_line.open)
-                end_long_line(walk, end, true);
-            else
-                check_line(walk, bytes.substr(at, end - at), true);
-            at = end + 1;
-        }
-        if (at_end) {
-            const std::string_view last = bytes.substr(at);
-            if (walk.long_line.open)
-                end_long_line(walk, last.size(), false);
-            else if (!last.empty())
-                check_line(walk, last, false);
-            return std::move(walk.file);
-        }
-        if (walk.long_line.open) {
-            walk.long_line.bytes += filled;
-        } else if (at == 0) {
-            begin_long_line(walk, bytes);
-        } else {
-            kept = filled - at;
-            std::memmove(buffer.get(), buffer.get() + at, kept);
-            continue;
-        }
-        kept = 0;
-    }
+    walk_event_file({buffer.get(), event_buffer_size}, read,
+                    [&walk](const WalkPiece& piece) { check_piece(walk, piece); });
+    return std::move(walk.file);
 }
 
 ReadBytes reader_of(std::string_view& bytes) {
-    return [&bytes](std::span<char> into) {
-        const std::size_t count = std::min(into.size(), bytes.size());
-        std::copy_n(bytes.begin(), count, into.begin());
-        bytes.remove_prefix(count);
-        return count;
-    };
+    return [&bytes](std::span<char> into) { return read_held(bytes, into); };
 }
 
 } // namespace
@@ -643,7 +623,7 @@ std::string date_field_fault(std::string_view field) {
 
 void check_event_file(std::string_view file_name, const ReadBytes& read,
                       const ReportDiagnostic& report) {
-    walk_event_file(file_name, read, report);
+    checked_file(file_name, read, report);
 }
 
 std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes) {
@@ -654,7 +634,7 @@ std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::strin
 }
 
 std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes) {
-    const FileCheck file = walk_event_file(file_name, reader_of(bytes), [](const Diagnostic&) {});
+    const FileCheck file = checked_file(file_name, reader_of(bytes), [](const Diagnostic&) {});
     std::vector<CrowdedDay> crowded;
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= 31; ++day) {

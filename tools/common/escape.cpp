@@ -1,5 +1,6 @@
 #include "tools/common/escape.hpp"
 
+#include "tools/common/controls.hpp"
 #include "tools/common/width.hpp"
 
 namespace nivex::tools {
@@ -11,11 +12,11 @@ unsigned byte_at(std::string_view text, std::size_t at) {
 }
 
 // The length of the UTF-8 character at `at`, or 0 when the bytes there are
-// none or a C1 control (U+0080 to U+009F, C2 80 to C2 9F), which some
-// terminals obey.
+// none, a C1 control (U+0080 to U+009F, C2 80 to C2 9F), which some
+// terminals obey, or a bidirectional control, which turns the text after it.
 std::size_t character_length(std::string_view text, std::size_t at) {
     const std::size_t length = character_bytes(text, at);
-    if (length == 1 || (byte_at(text, at) == 0xC2 && byte_at(text, at + 1) <= 0x9F)) return 0;
+    if (length == 1 || control_at(text, at).found) return 0;
     return length;
 }
 

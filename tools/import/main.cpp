@@ -29,7 +29,8 @@ constexpr const char* help_text =
     "such as the personal file NIVEX.OWN.\n"
     "\n"
     "Each FILE is read by its content: a vCard file begins with BEGIN:VCARD, an\n"
-    "iCalendar file with BEGIN:VCALENDAR, anything else is a calendar(1) file.\n"
+    "iCalendar file with BEGIN:VCALENDAR or BEGIN:VEVENT, anything else is a\n"
+    "calendar(1) file; - reads standard input.\n"
     "calendar(1) entries with a fixed date (MM/DD, Jan 1, January 1, 1 Jan) are\n"
     "kept, a trailing \", 1959\" as the year; moving dates (Easter, weekdays, every\n"
     "month) are skipped and counted. #include lines are followed, beside the\n"
@@ -154,12 +155,14 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
 void print_skipped(const ImportState& state) {
     int skipped = 0;
     for (const int count : state.skipped) skipped += count;
-    if (skipped == 0) return;
-    std::fputs("nivex-import: skipped:\n", stderr);
+    if (skipped > 0) std::fputs("nivex-import: skipped:\n", stderr);
     for (std::size_t why = 0; why < skip_reasons; ++why)
         if (state.skipped[why])
             std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
                          static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+    if (state.controls_dropped > 0)
+        std::fprintf(stderr, "nivex-import: %d control character%s taken out of the texts\n",
+                     state.controls_dropped, state.controls_dropped == 1 ? "" : "s");
 }
 
 void print_summary(const ImportState& state, const MonthFileNames& names,

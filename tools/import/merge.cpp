@@ -3,11 +3,13 @@
 #include "calendar/date_context.hpp"
 #include "events/record.hpp"
 #include "events/scan.hpp"
+#include "events/walk.hpp"
 #include "platform/whole_files.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/import/month_files.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace nivex::tools {
@@ -29,14 +31,18 @@ std::string_view line_end_of(std::string_view existing) {
 }
 
 // The records' keys: every line but the title, as the run reads them.
+// A line too long for the run's buffer has no key: no entry's lines are that long.
 std::set<std::string> keys_of_records(std::string_view existing) {
     std::set<std::string> keys;
-    std::size_t at = line_end(existing, 0, true);
-    while (at != std::string_view::npos && ++at < existing.size()) {
-        const std::size_t end = std::min(line_end(existing, at, false), existing.size());
-        keys.insert(line_key(existing.substr(at, end - at)));
-        at = end;
-    }
+    const auto buffer = std::make_unique<char[]>(event_buffer_size);
+    walk_event_file(
+        {buffer.get(), event_buffer_size},
+        [&existing](std::span<char> into) { return read_held(existing, into); },
+        [&keys](const WalkPiece& piece) {
+            if (piece.kind != Piece::lines) return;
+            for_each_line(piece.bytes,
+                          [&keys](std::string_view line, bool) { keys.insert(line_key(line)); });
+        });
     return keys;
 }
 

@@ -39,6 +39,9 @@ enum class Skip {
     date_as_text,
     card_date_unknown,
     card_without_name,
+    card_date_again,
+    card_date_unlabelled,
+    card_unended,
     // iCalendar
     single_event,
     daily_or_weekly,
@@ -48,7 +51,7 @@ enum class Skip {
     event_incomplete,
 };
 
-inline constexpr std::size_t skip_reasons = 19;
+inline constexpr std::size_t skip_reasons = 22;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -64,6 +67,9 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "card date given as text (VALUE=text)",
     "card date not understood",
     "card date without a name",
+    "second birthday or anniversary of a card",
+    "card date without a label (X-ABDATE)",
+    "card without its END:VCARD",
     "event that does not recur",
     "event that recurs daily or weekly",
     "event on a weekday-relative day (BYDAY)",
@@ -85,7 +91,8 @@ struct ImportState {
     int errors = 0;
     std::set<std::string> files_read; // each file once, as include guards would have it
     std::vector<std::string> easter_names;
-    int include_depth = 0; // of the file being read, 0 for one named on the command line
+    int include_depth = 0;    // of the file being read, 0 for one named on the command line
+    int controls_dropped = 0; // control characters taken out of the texts
 };
 
 // Where the calendar files of the system live.
