@@ -35,6 +35,10 @@ struct StoredLine {
 struct MatchTableRecord {
     std::array<StoredLine, match_table_size> lines;
     std::int16_t count = 0;
+    // The filled slots, in the order their lines were found.
+    std::span<const StoredLine> filled() const {
+        return std::span(lines).first(static_cast<std::size_t>(count));
+    }
 };
 
 inline MatchTableRecord MatchTable;
@@ -43,11 +47,6 @@ inline MatchTableRecord MatchTable;
 // in file order; error 7 when it cannot be opened, 9 for a line that cannot
 // fit in the buffer.
 void scan_event_file(std::string_view path);
-
-// The offset of the line feed that ends the line beginning at `start`, or
-// npos. The title line, the file's first, never ends at its own first byte:
-// a file that begins with a line feed has a title of two lines.
-std::size_t line_end(std::string_view bytes, std::size_t start, bool title);
 
 // Examines every line of `chunk`: whole lines, the last one ending at its
 // line feed or, at the end of the file, at the chunk's end.

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +18,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace nivex::platform {
 
@@ -327,54 +325,11 @@ std::string why_not_replaceable(const std::string& path) {
     return {};
 }
 
-namespace {
-
-// 1 when `dir` holds the name, 0 when not, -1 when that cannot be told.
-int holds_name(const FileHandle& dir, const std::string& name) {
-    struct stat info;
-    if (::fstatat(dir.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return 1;
-    return errno == ENOENT ? 0 : -1;
-}
-
-// Every spelling is looked up up to this many letters (256 names for
-// NIVEX.JAN); a longer name is looked for in the directory's listing.
-constexpr std::size_t most_letters_spelled = 12;
-
-int find_in_listing(const std::string& dir, std::string_view name, std::string& found,
-                    std::string& why) {
-    const int result = first_folded_entry(dir, name, found);
-    if (result < 0) why = "cannot be listed: " + std::string(std::strerror(errno));
+int opened_entry(const std::string& dir, std::string_view name, std::string& found,
+                 std::string& why) {
+    const int result = opened_entry(dir, name, found);
+    if (result < 0) why = std::string(name) + ": " + std::strerror(errno);
     return result;
-}
-
-} // namespace
-
-int find_case_variant(const std::string& dir, std::string_view name, std::string& found,
-                      std::string& why) {
-    const FileHandle directory{::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
-    if (!directory) {
-        why = std::strerror(errno);
-        return -1;
-    }
-    std::vector<std::size_t> letters;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (is_letter(name[i])) letters.push_back(i);
-    if (letters.size() > most_letters_spelled) return find_in_listing(dir, name, found, why);
-    found.clear();
-    std::string spelling(name);
-    for (std::uint32_t cases = 0; cases < (std::uint32_t{1} << letters.size()); ++cases) {
-        for (std::size_t i = 0; i < letters.size(); ++i)
-            spelling[letters[i]] =
-                cases >> i & 1 ? lower(name[letters[i]]) : upper(name[letters[i]]);
-        const int held = holds_name(directory, spelling);
-        if (held < 0) {
-            why = spelling + ": " + std::strerror(errno);
-            return -1;
-        }
-        if (held && (spelling == name || found.empty() || (found != name && spelling < found)))
-            found = spelling;
-    }
-    return found.empty() ? 0 : 1;
 }
 
 std::string directory_of(const std::string& path) {

@@ -94,13 +94,10 @@ int name_files(std::span<PendingFile> files, std::string& why, std::size_t& fail
 int write_file_at_once(const std::string& path, std::string_view bytes, Existing existing,
                        std::string& why);
 
-// Whether `dir` holds `name` in a spelling that the program would open: the
-// name itself, else the first in byte order of those that differ from it in
-// case only. Each spelling is looked up by its own name, so a directory that
-// may be searched but not listed is answered right. 1 with the name found in
-// `found`, 0 when there is none, -1 when it cannot be told (reason in `why`).
-int find_case_variant(const std::string& dir, std::string_view name, std::string& found,
-                      std::string& why);
+// opened_entry (files.hpp), with the reason in `why` when the name cannot be
+// looked up.
+int opened_entry(const std::string& dir, std::string_view name, std::string& found,
+                 std::string& why);
 
 // The directory part of a path ("." when it has none).
 std::string directory_of(const std::string& path);

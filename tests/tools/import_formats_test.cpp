@@ -296,12 +296,11 @@ TEST(Into, WrittenLinesStayWithinTheLongestLine) {
         // 77 or 69 columns of one byte each after the ten fixed ones, and the CR.
         EXPECT_LE(end - at, 10u + 77u + 1u) << "line " << lines + 1;
     }
-    EXPECT_EQ(lines, 1u + 2 * (1 + (40000 - 77 + 68) / 69));
-    // So many lines on one day stop a run on it (and the importer warns of
-    // that), but every other day the file reads.
-    EXPECT_NE(outcome.err.find("nivex-import: warning: 1160 lines on December 24"),
-              std::string::npos)
-        << outcome.err;
+    // Each text cut to a line and five continuation lines, the last ending in "...".
+    EXPECT_EQ(lines, 1u + 2 * 6);
+    EXPECT_EQ(own.substr(own.size() - 2 - 69), std::string(66, '\xFF') + "...\r\n");
+    EXPECT_EQ(outcome.err, "nivex-import: OWN: 12 lines added, 0 already there\n"
+                           "nivex-import: 2 texts shortened to 6 lines, ending in \"...\"\n");
     write_empty_month_files(dir);
     dir.write("NIVEX.OWN", own);
     const Outcome checked = run_check({"NIVEX.OWN"}, dir.path());

@@ -6,6 +6,7 @@
 #include "events/record.hpp"
 #include "events/report.hpp"
 #include "events/scan.hpp"
+#include "events/walk.hpp"
 #include "platform/ascii.hpp"
 #include "tools/common/controls.hpp"
 #include "tools/common/sample_years.hpp"
@@ -92,15 +93,19 @@ bool past_month_end(const DateText& text) {
 }
 
 // Why the date field has none of the forms MMDD, 00DD and MM00, or nothing.
-std::string date_field_problem(const EventRecord& record) {
-    const std::string field = as_text(record.date_field);
-    const int month = month_of(record.date_field);
-    const int day = day_of(record.date_field);
+std::string date_text_problem(const DateText& text) {
+    const std::string field = as_text(text);
+    const int month = month_of(text);
+    const int day = day_of(text);
     if (!all_digits(field)) return "it holds characters that are no digits";
     if (month == 0 && day == 0) return "month and day are both 00";
     if (month > 12) return "there is no month " + two_digit_text(month);
     if (day > 31) return "there is no day " + two_digit_text(day);
     return {};
+}
+
+std::string date_field_problem(const EventRecord& record) {
+    return date_text_problem(record.date_field);
 }
 
 // "B1224 1990": a year typed one column late, its last digit taken for the flag.
@@ -497,8 +502,6 @@ void report_title_line_feed(const Place& at) {
 
 // A line too long for the read buffer, followed to its end without being held.
 struct LongLine {
-    bool open = false;
-    std::size_t bytes = 0;
     bool is_title = false;
     bool leading_line_feed = false;
 };
@@ -541,18 +544,37 @@ void check_line(LineWalk& walk, std::string_view line, bool ended) {
 }
 
 void begin_long_line(LineWalk& walk, std::string_view start) {
-    walk.long_line = {true, start.size(), walk.at_title, walk.at_title && start.starts_with('\n')};
+    walk.long_line = {walk.at_title, walk.at_title && start.starts_with('\n')};
     // The byte after the buffer's last is not known yet.
     check_lone_cr({walk.line, walk.file}, start.substr(0, start.size() - 1));
 }
 
-void end_long_line(LineWalk& walk, std::size_t last_bytes, bool ended) {
+void end_long_line(LineWalk& walk, std::size_t length, bool ended) {
     const LongLine line = walk.long_line;
     walk.long_line = {};
     const Place at{walk.line, walk.file};
-    report(at, kind_column, Severity::error, too_long_message(line.bytes + last_bytes));
+    report(at, kind_column, Severity::error, too_long_message(length));
     if (line.is_title && line.leading_line_feed && ended) report_title_line_feed(at);
     finish_line(walk, line.leading_line_feed ? 1 : 0);
+}
+
+void check_piece(LineWalk& walk, const WalkPiece& piece) {
+    switch (piece.kind) {
+    case Piece::title:
+        check_line(walk, piece.bytes, piece.ended);
+        break;
+    case Piece::lines:
+        for_each_line(piece.bytes, [&walk](std::string_view line, bool ended) {
+            check_line(walk, line, ended);
+        });
+        break;
+    case Piece::long_start:
+        begin_long_line(walk, piece.bytes);
+        break;
+    case Piece::long_end:
+        end_long_line(walk, piece.length, piece.ended);
+        break;
+    }
 }
 
 } // namespace
@@ -570,66 +592,38 @@ int month_read_in(std::string_view file_name) {
     return 0;
 }
 
-// Lines are taken from the buffer as the run takes them: whole lines up to
-// their line feed, the unfinished last one moved to the buffer's start
-// before the next read.
 namespace {
 
-FileCheck walk_event_file(std::string_view file_name, const ReadBytes& read,
-                          const ReportDiagnostic& report) {
+// Lines are taken from the buffer as the run takes them.
+FileCheck checked_file(std::string_view file_name, const ReadBytes& read,
+                       const ReportDiagnostic& report) {
     LineWalk walk{{}, report, 1, true, {}};
     walk.file.month = month_read_in(file_name);
     const auto buffer = std::make_unique<char[]>(event_buffer_size);
-    std::size_t kept = 0;
-    for (;;) {
-        const std::size_t filled = kept + read({buffer.get() + kept, event_buffer_size - kept});
-        const bool at_end = filled < event_buffer_size;
-        const std::string_view bytes{buffer.get(), filled};
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t end = line_end(bytes, at, walk.at_title && !walk.long_line.open);
-            if (end == std::string_view::npos) break;
-            if (walk.long_line.open)
-                end_long_line(walk, end, true);
-            else
-                check_line(walk, bytes.substr(at, end - at), true);
-            at = end + 1;
-        }
-        if (at_end) {
-            const std::string_view last = bytes.substr(at);
-            if (walk.long_line.open)
-                end_long_line(walk, last.size(), false);
-            else if (!last.empty())
-                check_line(walk, last, false);
-            return std::move(walk.file);
-        }
-        if (walk.long_line.open) {
-            walk.long_line.bytes += filled;
-        } else if (at == 0) {
-            begin_long_line(walk, bytes);
-        } else {
-            kept = filled - at;
-            std::memmove(buffer.get(), buffer.get() + at, kept);
-            continue;
-        }
-        kept = 0;
-    }
+    walk_event_file({buffer.get(), event_buffer_size}, read,
+                    [&walk](const WalkPiece& piece) { check_piece(walk, piece); });
+    return std::move(walk.file);
 }
 
 ReadBytes reader_of(std::string_view& bytes) {
-    return [&bytes](std::span<char> into) {
-        const std::size_t count = std::min(into.size(), bytes.size());
-        std::copy_n(bytes.begin(), count, into.begin());
-        bytes.remove_prefix(count);
-        return count;
-    };
+    return [&bytes](std::span<char> into) { return read_held(bytes, into); };
 }
 
 } // namespace
 
+std::string date_field_fault(std::string_view field) {
+    if (field.size() != 4) return "a date field has four characters, MMDD";
+    const DateText text{field[0], field[1], field[2], field[3]};
+    std::string problem = date_text_problem(text);
+    if (!problem.empty()) return "it is no date (MMDD, 00DD or MM00): " + problem;
+    if (past_month_end(text))
+        return month_name(month_of(text)) + " has no day " + std::to_string(day_of(text));
+    return {};
+}
+
 void check_event_file(std::string_view file_name, const ReadBytes& read,
                       const ReportDiagnostic& report) {
-    walk_event_file(file_name, read, report);
+    checked_file(file_name, read, report);
 }
 
 std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes) {
@@ -640,7 +634,7 @@ std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::strin
 }
 
 std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes) {
-    const FileCheck file = walk_event_file(file_name, reader_of(bytes), [](const Diagnostic&) {});
+    const FileCheck file = checked_file(file_name, reader_of(bytes), [](const Diagnostic&) {});
     std::vector<CrowdedDay> crowded;
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= 31; ++day) {

@@ -29,6 +29,9 @@ std::string year_or_end(char kind, const ImportedEntry& entry, const std::string
 bool shows_in_month(const ImportedEntry& entry, int month) {
     if (entry.month == 0) return true;
     const int last = entry.end_day ? entry.end_month : entry.month;
+    // A range across the new year reaches the months from its first to December and from January to
+    // its last.
+    if (last < entry.month) return month >= entry.month || month <= last;
     return entry.month <= month && month <= last;
 }
 
@@ -66,26 +69,64 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t first_widt
     return pieces;
 }
 
-std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry) {
+namespace {
+
+// An entry's date, columns and text pieces, as its lines are made of.
+struct EntryPieces {
+    std::string date;
+    std::string columns;
+    char kind;
+    std::vector<std::string> pieces;
+    bool shortened = false;
+};
+
+// Keeps the first pieces and ends the last one kept in the mark, within its width.
+void shorten(std::vector<std::string>& pieces, std::size_t width) {
+    pieces.resize(1 + most_continuation_lines);
+    std::string_view last = pieces.back();
+    const std::size_t past = first_byte_past(last, 0, width - shortened_mark.size());
+    if (past != std::string_view::npos) last = without_trailing(last.substr(0, past), " ");
+    pieces.back() = std::string(last) + std::string(shortened_mark);
+}
+
+EntryPieces entry_pieces(char kind, const ImportedEntry& entry) {
     if (entry.kind) kind = entry.kind;
     // A reminder has no year columns: its year stays in the text.
     const YearAndText split = entry.year_in_text && kind != 'R'
                                   ? split_trailing_year(entry.text)
                                   : YearAndText{entry.year, entry.text};
-    const std::string date =
-        std::string(1, kind) + two_digit_text(entry.month) + two_digit_text(entry.day);
-    const std::string columns = year_or_end(kind, entry, split.year);
+    EntryPieces result{std::string(1, kind) + two_digit_text(entry.month) +
+                           two_digit_text(entry.day),
+                       year_or_end(kind, entry, split.year),
+                       kind,
+                       {}};
     const bool dated = kind != 'R' && !split.year.empty();
     const std::size_t first_width = screen_width - (dated ? dated_indent : plain_indent);
-    const std::vector<std::string> pieces =
-        wrap_text(split.text, first_width, screen_width - continuation_indent);
+    const std::size_t rest_width = screen_width - continuation_indent;
+    result.pieces = wrap_text(split.text, first_width, rest_width);
+    if (result.pieces.size() > 1 + most_continuation_lines) {
+        shorten(result.pieces, rest_width);
+        result.shortened = true;
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry) {
+    const EntryPieces made = entry_pieces(kind, entry);
     // Continuation lines repeat the range, so that they show on the same days.
-    const std::string continued = kind == 'R' ? columns : "    ";
+    const std::string continued = made.kind == 'R' ? made.columns : "    ";
     std::vector<std::string> lines;
-    lines.push_back(date + columns + " " + pieces[0]);
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        lines.push_back(date + continued + "C" + pieces[i]);
+    const char flag = entry.weekday ? static_cast<char>('0' + entry.weekday) : ' ';
+    lines.push_back(made.date + made.columns + flag + made.pieces[0]);
+    for (std::size_t i = 1; i < made.pieces.size(); ++i)
+        lines.push_back(made.date + continued + "C" + made.pieces[i]);
     return lines;
+}
+
+bool entry_shortened(char kind, const ImportedEntry& entry) {
+    return entry_pieces(kind, entry).shortened;
 }
 
 std::string month_file_text(int month, char kind, const std::vector<ImportedEntry>& entries) {

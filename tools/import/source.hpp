@@ -19,6 +19,8 @@ struct ImportedEntry {
     std::string year{};       // four digits or empty, when not in the text
     int end_month = 0;        // a reminder range's last day, when it has one
     int end_day = 0;
+    int weekday = 0;          // 1 Sunday ... 7 Saturday: shown on that weekday only
+    bool anniversary = false; // a card's date other than its birthday
 };
 
 // Why a line became no entry.

@@ -410,6 +410,7 @@ void add_date(ImportState& state, const Card& card, const Property& property, Da
     ImportedEntry entry{date->month, date->day, name};
     entry.year_in_text = false;
     entry.kind = use == DateUse::birthday ? 'B' : 'R';
+    entry.anniversary = use == DateUse::anniversary;
     const std::string year = date->year < 0 ? std::string() : four_digits(date->year);
     if (use == DateUse::birthday)
         entry.year = year;
