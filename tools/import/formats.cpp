@@ -17,7 +17,8 @@ int import_file(const std::string& path, ImportState& state) {
         read_vcards(bytes, path, state);
         return 1;
     }
-    if (first_line_is(bytes, "BEGIN:VCALENDAR")) return read_icalendar(bytes, path, state);
+    if (first_line_is(bytes, "BEGIN:VCALENDAR") || first_line_is(bytes, "BEGIN:VEVENT"))
+        return read_icalendar(bytes, path, state);
     return import_calendar_bytes(path, bytes, state);
 }
 

@@ -87,6 +87,13 @@ std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry) {
     const std::string columns = year_or_end(kind, entry, split.year);
     const bool dated = kind != 'R' && !split.year.empty();
     const std::size_t first_width = screen_width - (dated ? dated_indent : plain_indent);
+    // A continuation line would show on every weekday: a weekday's line
+    // keeps to one, its text cut short.
+    if (entry.weekday) {
+        const std::vector<std::string> pieces = wrap_text(split.text, first_width - 3, 1);
+        const std::string flag(1, static_cast<char>('0' + entry.weekday));
+        return {date + columns + flag + pieces[0] + (pieces.size() > 1 ? "..." : "")};
+    }
     const std::vector<std::string> pieces =
         wrap_text(split.text, first_width, screen_width - continuation_indent);
     // Continuation lines repeat the range, so that they show on the same days.

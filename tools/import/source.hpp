@@ -19,6 +19,7 @@ struct ImportedEntry {
     std::string year{};       // four digits or empty, when not in the text
     int end_month = 0;        // a reminder range's last day, when it has one
     int end_day = 0;
+    int weekday = 0; // 1 (Sunday) to 7: a reminder shown on that weekday only
 };
 
 // Why a line became no entry.
@@ -39,14 +40,24 @@ enum class Skip {
     card_without_name,
     // iCalendar
     single_event,
-    daily_or_weekly,
+    daily,
     weekday_rule,
     ending_rule,
     other_rule,
     event_incomplete,
+    malformed_rule,
+    weeks_apart,
+    short_month_day,
+    across_month_end,
+    listed_days,
+    days_off_rule,
+    occurrence,
+    cancelled,
+    event_unended,
+    same_line,
 };
 
-inline constexpr std::size_t skip_reasons = 19;
+inline constexpr std::size_t skip_reasons = 29;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -63,11 +74,21 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "card date not understood",
     "card date without a name",
     "event that does not recur",
-    "event that recurs daily or weekly",
+    "event that recurs daily",
     "event on a weekday-relative day (BYDAY)",
     "event whose recurrence ends (COUNT, UNTIL)",
     "event that recurs in another way",
     "event without a summary or a start",
+    "malformed recurrence rule",
+    "event that recurs every few weeks (INTERVAL)",
+    "monthly event on a day that some months lack",
+    "monthly event that crosses a month's end",
+    "event on listed days (RDATE) that differ in month or day",
+    "event with added days (RDATE) outside its rule",
+    "one occurrence of a recurring event (RECURRENCE-ID)",
+    "cancelled event (STATUS:CANCELLED)",
+    "event without its END",
+    "event that gives the same line as one before it",
 };
 
 // How deep #include lines may nest; calendar files nest two or three deep.
