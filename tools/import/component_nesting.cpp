@@ -37,7 +37,7 @@ bool is_fold(char c) {
 std::string component_name(std::string_view line, std::string_view head) {
     if (line.size() <= head.size() || !same_folded(line.substr(0, head.size()), head)) return {};
     std::string_view name = line.substr(head.size());
-    while (!name.empty() && is_fold(name.back())) name.remove_suffix(1);
+    while (!name.empty() && (is_fold(name.back()) || name.back() == '\r')) name.remove_suffix(1);
     return upper_cased(name);
 }
 
@@ -103,21 +103,14 @@ int check_nesting(std::string_view bytes, CheckedCalendar& checked) {
         const std::size_t start = at;
         const std::size_t first_line = ++line;
         at = next_line(bytes, at);
-        const char lead = upper(bytes[start]);
-        // Only BEGIN and END lines are looked into, folds and all.
-        const bool structural = lead == 'B' || lead == 'E';
-        if (structural) unfolded = without_line_end(bytes.substr(start, at - start));
+        unfolded = without_line_end(bytes.substr(start, at - start));
         while (at < bytes.size() && is_fold(bytes[at])) {
             const std::size_t fold = at;
             at = next_line(bytes, at);
             ++line;
-            if (structural) unfolded += without_line_end(bytes.substr(fold + 1, at - fold - 1));
+            unfolded += without_line_end(bytes.substr(fold + 1, at - fold - 1));
         }
         const std::string_view raw = bytes.substr(start, at - start);
-        if (!structural) {
-            checked.text += raw;
-            continue;
-        }
         if (std::string name = component_name(unfolded, "BEGIN:"); !name.empty()) {
             if (!begin(nesting, std::move(name), raw, first_line)) {
                 checked.too_deep_at = first_line;
