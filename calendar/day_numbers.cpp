@@ -18,8 +18,6 @@ bool is_leap(platform::Year year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-using DateText = std::array<char, 4>;
-
 void set_month(DateText& text, int month) {
     put_two_digits(text.data(), month);
 }
@@ -48,10 +46,6 @@ void place_monthly_range(DateText& start, DateText& end, const platform::Date& o
         set_month(start, on.month == 1 ? 12 : on.month - 1);
         keep_within_month(start, on.year);
     }
-}
-
-std::string_view as_view(const DateText& text) {
-    return {text.data(), text.size()};
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "calendar/day_numbers.hpp"
 #include "console/errors.hpp"
 #include "events/record.hpp"
+#include "events/walk.hpp"
 #include "platform/files.hpp"
 
 #include <bit>
@@ -149,10 +150,6 @@ std::size_t next_possible_line(std::span<const char> chunk, std::size_t from) {
 
 } // namespace
 
-std::size_t line_end(std::string_view bytes, std::size_t start, bool title) {
-    return bytes.find('\n', title ? start + 1 : start);
-}
-
 bool date_form_matches(const EventRecord& record, std::string_view mm, std::string_view dd) {
     const auto& field = record.date_field;
     for (const DateForm& form : date_forms)
@@ -190,34 +187,13 @@ void match_chunk(std::span<const char> chunk) {
 void scan_event_file(std::string_view path) {
     const platform::FileHandle file = platform::open_read_only(path);
     if (!file) fail_with(7, path);
-    const std::span<char> buffer = EventBuffer.view();
-    std::size_t kept = 0; // the start of an unfinished line, moved to the buffer's start
-    bool first_read = true;
-    for (;;) {
-        const std::size_t filled = kept + platform::read_bytes(file, buffer.subspan(kept));
-        const bool at_end = filled < buffer.size();
-        const std::span<const char> bytes = buffer.first(filled);
-        std::size_t begin = 0;
-        if (first_read) {
-            const std::size_t title_end = line_end({bytes.data(), bytes.size()}, 0, true);
-            if (title_end == std::string_view::npos && at_end) return;
-            if (title_end == std::string_view::npos) fail_with(9, path);
-            begin = title_end + 1;
-            first_read = false;
-        }
-        if (at_end) {
-            match_chunk(bytes.subspan(begin));
-            return;
-        }
-        const auto* last_line_feed =
-            static_cast<const char*>(memrchr(bytes.data() + begin, '\n', bytes.size() - begin));
-        const std::size_t end =
-            last_line_feed ? static_cast<std::size_t>(last_line_feed - bytes.data()) + 1 : begin;
-        if (end == 0) fail_with(9, path);
-        match_chunk(bytes.subspan(begin, end - begin));
-        kept = filled - end;
-        std::memmove(buffer.data(), buffer.data() + end, kept);
-    }
+    walk_event_file(
+        EventBuffer.view(),
+        [&file](std::span<char> into) { return platform::read_bytes(file, into); },
+        [path](const WalkPiece& piece) {
+            if (piece.kind == Piece::lines) match_chunk({piece.bytes.data(), piece.bytes.size()});
+            if (piece.kind == Piece::long_start) fail_with(9, path);
+        });
 }
 
 } // namespace nivex

@@ -44,11 +44,6 @@ inline MatchTableRecord MatchTable;
 // fit in the buffer.
 void scan_event_file(std::string_view path);
 
-// The offset of the line feed that ends the line beginning at `start`, or
-// npos. The title line, the file's first, never ends at its own first byte:
-// a file that begins with a line feed has a title of two lines.
-std::size_t line_end(std::string_view bytes, std::size_t start, bool title);
-
 // Examines every line of `chunk`: whole lines, the last one ending at its
 // line feed or, at the end of the file, at the chunk's end.
 void match_chunk(std::span<const char> chunk);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,42 @@ inline std::string upper_cased(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = upper(c);
     return result;
+}
+
+inline std::string lower_cased(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = lower(c);
+    return result;
+}
+
+constexpr bool all_digits(std::string_view text) {
+    for (const char c : text)
+        if (!is_digit(c)) return false;
+    return true;
+}
+
+// The value of a run of decimal digits, "0415" giving 415; the caller checks
+// that they are digits and few enough for an int.
+constexpr int number_of(std::string_view digits) {
+    int value = 0;
+    for (const char c : digits) value = 10 * value + (c - '0');
+    return value;
+}
+
+// The white space the readers skip around a value.
+inline constexpr std::string_view white_space = " \t\r\v\f";
+
+constexpr std::string_view without_leading(std::string_view text, std::string_view bytes) {
+    return text.substr(std::min(text.find_first_not_of(bytes), text.size()));
+}
+
+constexpr std::string_view without_trailing(std::string_view text, std::string_view bytes) {
+    // npos + 1 is 0: a text of those bytes alone comes back empty.
+    return text.substr(0, text.find_last_not_of(bytes) + 1);
+}
+
+constexpr std::string_view trimmed(std::string_view text, std::string_view bytes = white_space) {
+    return without_trailing(without_leading(text, bytes), bytes);
 }
 
 // The last two decimal digits of a value 0 or above, written at `at`: 7 gives "07".

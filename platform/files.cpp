@@ -22,13 +22,11 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of `dir` that `name` means: the name itself when it exists, else
-// the first case-insensitive match in byte order, else the name unchanged.
+// The entry of `dir` (empty or ending in a slash) that `name` means, else
+// the name unchanged.
 std::string find_entry(const std::string& dir, std::string_view name) {
-    if (exists(dir + std::string(name))) return std::string(name);
-    std::string first;
-    first_folded_entry(dir, name, first);
-    return first.empty() ? std::string(name) : first;
+    std::string found;
+    return opened_entry(dir, name, found) == 1 ? found : std::string(name);
 }
 
 // The data directory as the environment spelled it, and as the composed paths
@@ -78,6 +76,19 @@ int first_folded_entry(const std::string& dir, std::string_view name, std::strin
     ::closedir(listing);
     errno = error;
     if (error != 0) return -1;
+    return found.empty() ? 0 : 1;
+}
+
+int opened_entry(const std::string& dir, std::string_view name, std::string& found) {
+    found.assign(name);
+    const bool joined = dir.empty() || dir.ends_with('/');
+    if (exists(joined ? dir + found : dir + '/' + found)) return 1;
+    if (errno != ENOENT) {
+        found.clear();
+        return -1;
+    }
+    // A listing cut short by an error still names what it read.
+    first_folded_entry(dir, name, found);
     return found.empty() ? 0 : 1;
 }
 

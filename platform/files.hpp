@@ -27,6 +27,16 @@ void prefer_spelling(std::string_view directory);
 // `found` then holds the best of what was read).
 int first_folded_entry(const std::string& dir, std::string_view name, std::string& found);
 
+// The entry of the directory `dir` ("" for the current one) that the program
+// opens for `name`, the one rule for every tool: the name as written when an
+// entry of that name exists (looked up by name, which works in a directory
+// that may be searched but not listed); else the first entry in byte order
+// that equals it with a-z folded, from the directory's listing, so that in a
+// directory that cannot be listed there is none. 1 with the entry's name in
+// `found`; 0 when there is none; -1 when the name cannot be looked up (errno
+// says why: a directory that may not be searched, say).
+int opened_entry(const std::string& dir, std::string_view name, std::string& found);
+
 bool file_exists(std::string_view dos_path);
 
 // Not open when the path cannot be opened or is no regular file (a directory, say).

@@ -9,15 +9,15 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace nivex::platform {
 
@@ -49,9 +49,9 @@ int open_regular_file(const std::string& path, FileHandle& file, std::string& wh
     return 0;
 }
 
-int read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
-    FileHandle file;
-    if (!open_regular_file(path, file, why)) return 0;
+namespace {
+
+int read_all(int fd, std::string& bytes, std::string& why) {
     constexpr std::size_t piece = 65536;
     bytes.clear();
     // One byte more than allowed tells a file that is too large, even one
@@ -59,7 +59,7 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
     while (bytes.size() <= largest_whole_file) {
         const std::size_t have = bytes.size();
         bytes.resize(have + std::min(piece, largest_whole_file + 1 - have));
-        const ssize_t got = ::read(file.fd(), bytes.data() + have, bytes.size() - have);
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
         bytes.resize(have + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -72,6 +72,18 @@ int read_whole_file(const std::string& path, std::string& bytes, std::string& wh
           " MiB, more than a calendar or event file holds";
     bytes.clear();
     return 0;
+}
+
+} // namespace
+
+int read_whole_file(const std::string& path, std::string& bytes, std::string& why) {
+    FileHandle file;
+    if (!open_regular_file(path, file, why)) return 0;
+    return read_all(file.fd(), bytes, why);
+}
+
+int read_standard_input(std::string& bytes, std::string& why) {
+    return read_all(STDIN_FILENO, bytes, why);
 }
 
 int is_regular_file(const std::string& path) {
@@ -136,17 +148,21 @@ FileHandle unnamed_file(const std::string& dir) {
     return FileHandle{::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)};
 }
 
+// The writer holds the directory's lock, so a file by the temporary name
+// is a killed run's leftover.
+int remove_stale_temporary(const std::string& path) {
+    return ::unlink(temporary_name_of(path).c_str()) == 0 || errno == ENOENT;
+}
+
 int temporary_file(PendingFile& pending) {
     hold_signals();
     pending.holds_signals = true;
-    std::string name = pending.path + ".new-XXXXXX";
-    pending.file = FileHandle{::mkstemp(name.data())};
+    const std::string name = temporary_name_of(pending.path);
+    pending.file = FileHandle{
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)};
     if (!pending.file) return 0;
     pending.temporary = name;
-    // mkstemp makes the file private; give it the mode a new file would have.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return ::fchmod(pending.file.fd(), 0666 & ~mask) == 0;
+    return 1;
 }
 
 // Links a file that has no name yet, or renames its temporary name, to
@@ -168,21 +184,24 @@ int link_new(PendingFile& f) {
     return 1;
 }
 
-int link_over(PendingFile& f) {
+// The old file's mode, and for root its owner and group, so that a user's
+// file stays theirs; the owner first, as a change of owner clears set-ID bits.
+int take_over_attributes(const PendingFile& f) {
     struct stat old;
-    if (::stat(f.path.c_str(), &old) == 0 && ::fchmod(f.file.fd(), old.st_mode & 07777) != 0)
-        return 0;
+    if (::stat(f.path.c_str(), &old) != 0) return 1;
+    if (::geteuid() == 0 && ::fchown(f.file.fd(), old.st_uid, old.st_gid) != 0) return 0;
+    return ::fchmod(f.file.fd(), old.st_mode & 07777) == 0;
+}
+
+int link_over(PendingFile& f) {
+    if (!take_over_attributes(f)) return 0;
     if (f.temporary.empty()) {
         // A name of its own first, for the rename over the old file.
-        for (int attempt = 0; f.temporary.empty(); ++attempt) {
-            const std::string name =
-                f.path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            if (::linkat(AT_FDCWD, descriptor_path(f.file).c_str(), AT_FDCWD, name.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0)
-                f.temporary = name;
-            else if (errno != EEXIST)
-                return 0;
-        }
+        const std::string name = temporary_name_of(f.path);
+        if (::linkat(AT_FDCWD, descriptor_path(f.file).c_str(), AT_FDCWD, name.c_str(),
+                     AT_SYMLINK_FOLLOW) != 0)
+            return 0;
+        f.temporary = name;
     }
     if (::rename(f.temporary.c_str(), f.path.c_str()) != 0) return 0;
     f.temporary.clear();
@@ -203,10 +222,20 @@ PendingFile::~PendingFile() {
     if (holds_signals) release_signals();
 }
 
+std::string temporary_name_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, name) + "." + path.substr(name) + ".nivex-new";
+}
+
 int prepare_file(const std::string& path, std::string_view bytes, Existing existing,
                  PendingFile& pending, std::string& why) {
     pending.path = path;
     pending.existing = existing;
+    if (!remove_stale_temporary(path)) {
+        why = std::strerror(errno);
+        return 0;
+    }
     pending.file = unnamed_file(directory_of(path));
     const int ready = pending.file ? 1 : temporary_file(pending);
     if (!ready || !write_all(pending.file.fd(), bytes) || ::fsync(pending.file.fd()) != 0) {
@@ -240,52 +269,67 @@ int write_file_at_once(const std::string& path, std::string_view bytes, Existing
 
 namespace {
 
-// 1 when `dir` holds the name, 0 when not, -1 when that cannot be told.
-int holds_name(const FileHandle& dir, const std::string& name) {
-    struct stat info;
-    if (::fstatat(dir.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return 1;
-    return errno == ENOENT ? 0 : -1;
+double seconds_now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Every spelling is looked up up to this many letters (256 names for
-// NIVEX.JAN); a longer name is looked for in the directory's listing.
-constexpr std::size_t most_letters_spelled = 12;
-
-int find_in_listing(const std::string& dir, std::string_view name, std::string& found,
-                    std::string& why) {
-    const int result = first_folded_entry(dir, name, found);
-    if (result < 0) why = "cannot be listed: " + std::string(std::strerror(errno));
-    return result;
+// A directory that the user may not write may still hold a lock file to read.
+FileHandle open_lock_file(const std::string& path) {
+    FileHandle file{::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (!file && (errno == EACCES || errno == EROFS))
+        file = FileHandle{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    return file;
 }
 
 } // namespace
 
-int find_case_variant(const std::string& dir, std::string_view name, std::string& found,
-                      std::string& why) {
-    const FileHandle directory{::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
-    if (!directory) {
-        why = std::strerror(errno);
+int lock_directory(const std::string& dir, FileHandle& lock, std::string& why) {
+    const std::string path = (dir.ends_with('/') ? dir : dir + "/") + ".nivex.lock";
+    lock = open_lock_file(path);
+    if (!lock) {
+        why = path + ": " + (errno == ELOOP ? "is a symbolic link" : std::strerror(errno));
         return -1;
     }
-    std::vector<std::size_t> letters;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (is_letter(name[i])) letters.push_back(i);
-    if (letters.size() > most_letters_spelled) return find_in_listing(dir, name, found, why);
-    found.clear();
-    std::string spelling(name);
-    for (std::uint32_t cases = 0; cases < (std::uint32_t{1} << letters.size()); ++cases) {
-        for (std::size_t i = 0; i < letters.size(); ++i)
-            spelling[letters[i]] =
-                cases >> i & 1 ? lower(name[letters[i]]) : upper(name[letters[i]]);
-        const int held = holds_name(directory, spelling);
-        if (held < 0) {
-            why = spelling + ": " + std::strerror(errno);
+    const double until = seconds_now() + lock_wait_seconds;
+    while (::flock(lock.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            why = path + ": " + std::strerror(errno);
+            lock = FileHandle{};
             return -1;
         }
-        if (held && (spelling == name || found.empty() || (found != name && spelling < found)))
-            found = spelling;
+        if (seconds_now() >= until) {
+            lock = FileHandle{};
+            return 0;
+        }
+        const timespec pause{0, 50'000'000};
+        ::nanosleep(&pause, nullptr);
     }
-    return found.empty() ? 0 : 1;
+    return 1;
+}
+
+std::string why_not_replaceable(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    // Root may write any file, so the mode tells what its owner meant.
+    if ((info.st_mode & 0222) == 0 || (::access(path.c_str(), W_OK) != 0 && errno != ENOENT)) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return "is read-only (mode " + std::string(mode) + ")";
+    }
+    if (info.st_nlink > 1)
+        return "has " + std::to_string(info.st_nlink) +
+               " hard links, and a copy renamed into its place would leave the other names "
+               "with the old file";
+    return {};
+}
+
+int opened_entry(const std::string& dir, std::string_view name, std::string& found,
+                 std::string& why) {
+    const int result = opened_entry(dir, name, found);
+    if (result < 0) why = std::string(name) + ": " + std::strerror(errno);
+    return result;
 }
 
 std::string directory_of(const std::string& path) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Every record of the month files is in our own words: no run of six words
-of its text (with its continuation lines) stands in any line of Debian's
-calendar files. Words are compared lower-cased, letters and digits only."""
+of its text (with its continuation lines) stands in any entry of Debian's
+calendar files (with theirs). Words are compared lower-cased, letters and
+digits only."""
 import os
 import re
 import sys
@@ -25,9 +26,21 @@ def debian_runs(root):
         for name in names:
             with open(os.path.join(folder, name), "rb") as f:
                 text = f.read().decode("utf-8", "replace")
-            for line in text.splitlines():
-                seen |= runs(line.split("\t", 1)[-1])
+            for entry in entries(text):
+                seen |= runs(entry)
     return seen
+
+
+def entries(text):
+    """The text of each entry, its continuation lines (those that start with
+    a tab) joined on, so that a run across a wrap is seen."""
+    out = []
+    for line in text.splitlines():
+        if line.startswith("\t") and out:
+            out[-1] += " " + line[1:]
+        else:
+            out.append(line.split("\t", 1)[-1])
+    return out
 
 
 def records(path):

@@ -200,6 +200,25 @@ const std::string lone_cr =
     "the line feed as a line end: it reads on to the next line feed as one line (save the file "
     "with LF or CR LF line ends)\n";
 
+std::string control(const char* code) {
+    return ": warning: control character U+" + std::string(code) +
+           ": the terminal may act on it rather than show it\n";
+}
+std::string bidi(const char* code) {
+    return ": warning: bidirectional control U+" + std::string(code) +
+           ": the terminal may show the text after it in another order\n";
+}
+std::string tab_in_fields(int column) {
+    return ": warning: a tab in column " + std::to_string(column) +
+           ": the fields are counted in characters, and a tab is one character, however wide an "
+           "editor shows it\n";
+}
+std::string early_text(const char* column, const std::string& shown) {
+    return ": warning: the text seems to begin in column " + std::string(column) +
+           ", among the year or range columns 6 to 9: " + shown +
+           "; the text belongs from column 11 (counted from 1)\n";
+}
+
 // The slips people make in a file of their own, and what may be meant.
 INSTANTIATE_TEST_SUITE_P(
     Slips, Reports,
@@ -207,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Across the new year for a few days is meant; for most of the year it is a swap.
         CheckCase{"fixed_range_whose_end_comes_first", "NIVEX.OWN",
                   "Own\nR03150310 swapped\nR12200105 holidays\nR11010301 winter\n"
-                  "R12010131 a month and a day\n",
+                  "R12010131 a month and a day\nR12150114 a month to the day\n",
                   "NIVEX.OWN:2:6" + swapped_days +
                       "March 15 to March 10 of the next year, 361 days\n"
                       "NIVEX.OWN:4:6" +
@@ -250,16 +269,55 @@ INSTANTIATE_TEST_SUITE_P(
                               "0628     z\n"
                               "S0628\t\x7f\xc2\x9b  w\n",
                               53),
-                  "NIVEX.OWN:2:6: warning: year \"\\x1b[2J\" is no number; it is printed as it "
-                  "stands\n"
-                  "NIVEX.OWN:3:2: error: date field \"06\\08\" is no date (MMDD, 00DD or MM00): "
-                  "it holds characters that are no digits\n"
-                  "NIVEX.OWN:4:1: error: kind letter \"\\x1b\"" +
-                      never_printed +
+                  "NIVEX.OWN:2:6" + control("001B") +
+                      "NIVEX.OWN:2:6: warning: year \"\\x1b[2J\" is no number; it is printed as "
+                      "it stands\n"
+                      "NIVEX.OWN:3:2: error: date field \"06\\08\" is no date (MMDD, 00DD or "
+                      "MM00): it holds characters that are no digits\n"
+                      "NIVEX.OWN:3:4" +
+                      control("0000") + "NIVEX.OWN:4:1" + control("001B") +
+                      "NIVEX.OWN:4:1: error: kind letter \"\\x1b\"" + never_printed +
                       "\n"
+                      "NIVEX.OWN:5:6" +
+                      tab_in_fields(6) +
                       "NIVEX.OWN:5:6: warning: year \"\\t\\x7f\\xc2\\x9b\" is no number; it is "
-                      "printed as it stands\n",
-                  1}),
+                      "printed as it stands\n"
+                      "NIVEX.OWN:5:8" +
+                      control("009B"),
+                  1},
+        // Text typed after one or two blanks lands in the year or range columns.
+        CheckCase{"text_in_the_year_or_range_columns", "NIVEX.OWN",
+                  "Own\nR1224 Buy presents\nR1225  Call grandma\nB1224 Ann\nS1224 Xmas Day\n"
+                  "R1224 Buy\nR1224 2pm call\n",
+                  "NIVEX.OWN:2:7" + early_text("7", "only \"presents\" is shown") +
+                      "NIVEX.OWN:3:8" + early_text("8", "only \"l grandma\" is shown") +
+                      "NIVEX.OWN:4:7" + early_text("7", "it is printed as a year, after \"In\"") +
+                      "NIVEX.OWN:5:7: error" +
+                      early_text("7", "the line prints nothing").substr(9) + "NIVEX.OWN:6:7" +
+                      early_text("7", "nothing of it is shown"),
+                  1},
+        CheckCase{"tabs_among_the_fields", "NIVEX.OWN",
+                  "Own\nR1224\t    Buy presents\nR1224    \tTab as the flag\n"
+                  "R1224     a\ttab in the text\n",
+                  "NIVEX.OWN:2:6" + tab_in_fields(6) +
+                      "NIVEX.OWN:2:6: error: the reminder's range ends the run with \"NIV006: "
+                      "Date should be MMDD not \\t   \" on January 1 and 364 more days\n"
+                      "NIVEX.OWN:3:10" +
+                      tab_in_fields(10) +
+                      "NIVEX.OWN:3:10: error: flag '\\t' is neither blank, C nor a weekday digit "
+                      "1-7\n",
+                  1},
+        // Controls anywhere in a line, in every form a file may hold them.
+        CheckCase{"control_characters", "NIVEX.OWN",
+                  "Own\nR1224     a\xe2\x80\xae"
+                  "b \xe2\x81\xa6"
+                  "c \xe2\x80\xa9"
+                  "d\n"
+                  "R1224     \xc2\x85x \x9b[2J \xc2\xa0y \x07\n",
+                  "NIVEX.OWN:2:12" + bidi("202E") + "NIVEX.OWN:2:17" + bidi("2066") +
+                      "NIVEX.OWN:3:11" + control("0085") + "NIVEX.OWN:3:15" + control("009B") +
+                      "NIVEX.OWN:3:24" + control("0007"),
+                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Widths as the screen shows them: "   In 1990 " or eleven blanks before a

@@ -36,11 +36,12 @@ TEST(ImportFormats, EachExportIntoANewFile) {
          "B01071952 Hiroshi Tanaka\r\n"
          "B03141988 Chidinma Okafor\r\n"
          "R0529     Anniversary of Rosa Quintero, 1999\r\n"
+         "R0618     Anniversary of Per Lindqvist, 2011\r\n"
          "B0902     Per Lindqvist\r\n"
          "B09211975 Dr. Anne-Sophie Moreau, cardiologist at the H\xC3\xB4pital Saint-Louis, "
          "who\r\n"
          "B0921    Casked to be called on her birthday\r\n",
-         "nivex-import: OWN: 6 lines added, 0 already there\n"
+         "nivex-import: OWN: 7 lines added, 0 already there\n"
          "nivex-import: skipped:\n"
          "        1  card without a date\n"},
         {"phone-2.1.vcf",
@@ -169,7 +170,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
     const std::vector<std::string> args{"--into", "NIVEX.OWN", "phone-3.0.vcf", "holidays.ics",
                                         "monthly.ics"};
     const Outcome first = run_import(args, dir.path());
-    EXPECT_EQ(first.err, "nivex-import: NIVEX.OWN: 9 lines added, 1 already there\n"
+    EXPECT_EQ(first.err, "nivex-import: NIVEX.OWN: 10 lines added, 1 already there\n"
                          "nivex-import: skipped:\n"
                          "        1  card without a date\n");
     EXPECT_EQ(first.status, 0);
@@ -177,6 +178,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
                                      "R01010101 Office closed between the years\n"
                                      "B01071952 Hiroshi Tanaka\n"
                                      "R0529     Anniversary of Rosa Quintero, 1999\n"
+                                     "R0618     Anniversary of Per Lindqvist, 2011\n"
                                      "R07280803 Lake house with the Hendersons\n"
                                      "B0902     Per Lindqvist\n"
                                      "B09211975 Dr. Anne-Sophie Moreau, cardiologist at the "
@@ -190,7 +192,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
 
     const auto before = directory_contents(dir.path());
     const Outcome again = run_import(args, dir.path());
-    EXPECT_EQ(again.err, "nivex-import: NIVEX.OWN: 0 lines added, 10 already there\n"
+    EXPECT_EQ(again.err, "nivex-import: NIVEX.OWN: 0 lines added, 11 already there\n"
                          "nivex-import: skipped:\n"
                          "        1  card without a date\n");
     EXPECT_EQ(again.status, 0);
@@ -277,9 +279,10 @@ TEST(Into, ThroughALinkTheTargetIsWritten) {
 
 TEST(Into, WrittenLinesStayWithinTheLongestLine) {
     const TempDir dir;
-    // Bytes that begin no character, and a name of nothing but stray continuation bytes.
+    // Bytes that begin no character, and a name of nothing but stray continuation
+    // bytes (past 0x9F, which Latin-1 would show as a control).
     dir.write("wide.cal", "12/24\t" + std::string(40000, '\xFF') + "\n");
-    dir.write("wide.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + std::string(40000, '\x80') +
+    dir.write("wide.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + std::string(40000, '\xA0') +
                               "\r\nBDAY:--1224\r\nEND:VCARD\r\n");
     const Outcome outcome = run_import({"--into", "OWN", "wide.cal", "wide.vcf"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -291,12 +294,11 @@ TEST(Into, WrittenLinesStayWithinTheLongestLine) {
         // 77 or 69 columns of one byte each after the ten fixed ones, and the CR.
         EXPECT_LE(end - at, 10u + 77u + 1u) << "line " << lines + 1;
     }
-    EXPECT_EQ(lines, 1u + 2 * (1 + (40000 - 77 + 68) / 69));
-    // So many lines on one day stop a run on it (and the importer warns of
-    // that), but every other day the file reads.
-    EXPECT_NE(outcome.err.find("nivex-import: warning: 1160 lines on December 24"),
-              std::string::npos)
-        << outcome.err;
+    // Each text cut to a line and five continuation lines, the last ending in "...".
+    EXPECT_EQ(lines, 1u + 2 * 6);
+    EXPECT_EQ(own.substr(own.size() - 2 - 69), std::string(66, '\xFF') + "...\r\n");
+    EXPECT_EQ(outcome.err, "nivex-import: OWN: 12 lines added, 0 already there\n"
+                           "nivex-import: 2 texts shortened to 6 lines, ending in \"...\"\n");
     write_empty_month_files(dir);
     dir.write("NIVEX.OWN", own);
     const Outcome checked = run_check({"NIVEX.OWN"}, dir.path());

@@ -259,8 +259,10 @@ TEST(ImportCalendar, EachLineShowsOnTheEventsDaysOnly) {
          {},
          weekly("RRULE:FREQ=WEEKLY;BYDAY=TU\nSUMMARY:Choir practice in the hall behind the "
                 "church, bring the folder with the new scores and a pencil\n"),
-         "R000100313Choir practice in the hall behind the church, bring the folder with the...\r\n",
-         summary_of(1)},
+         "R000100313Choir practice in the hall behind the church, bring the folder with the "
+         "ne...\r\n",
+         summary_of(1) +
+             "nivex-import: 1 text shortened to 1 line (a weekday's), ending in \"...\"\n"},
         {"every_other_week",
          {"-v"},
          weekly("RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO\nSUMMARY:Payday\n"),

@@ -60,57 +60,59 @@ void give_to(const fs::path& dir, uid_t uid, gid_t gid) {
         ASSERT_EQ(::lchown(entry.path().c_str(), uid, gid), 0);
 }
 
-Outcome run_import_as(uid_t uid, gid_t gid, const std::vector<std::string>& args,
-                      const fs::path& cwd) {
-    if (::geteuid() != 0) return run_import(args, cwd);
+Outcome run_as(uid_t uid, gid_t gid, const char* binary, const std::vector<std::string>& args,
+               const fs::path& cwd) {
+    if (::geteuid() != 0) return run_tool(binary, args, cwd);
     std::vector<std::string> words{"--reuid=" + std::to_string(uid),
-                                   "--regid=" + std::to_string(gid), "--clear-groups",
-                                   NIVEX_IMPORT_BINARY};
+                                   "--regid=" + std::to_string(gid), "--clear-groups", binary};
     words.insert(words.end(), args.begin(), args.end());
     return run_tool("/usr/bin/setpriv", words, cwd);
 }
 
-std::string month_name_of(int month, bool lower) {
-    std::string name = "NIVEX." + std::string(month_abbreviations[month]);
-    if (lower)
-        for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return name;
+Outcome run_import_as(uid_t uid, gid_t gid, const std::vector<std::string>& args,
+                      const fs::path& cwd) {
+    return run_as(uid, gid, NIVEX_IMPORT_BINARY, args, cwd);
 }
 
-// Write and search but no read: the names can be looked up, not listed.
-TEST(ImportSafety, MonthFilesInADirectoryThatCannotBeListedAreKept) {
+std::string month_name_of(int month) {
+    return "NIVEX." + std::string(month_abbreviations[month]);
+}
+
+// Write and search but no read: the names can be looked up, not listed, so
+// only a month file of the exact name is there, for the program and the
+// importer alike.
+TEST(ImportSafety, InADirectoryThatCannotBeListedOnlyTheExactNameCounts) {
     uid_t uid;
     gid_t gid;
     std::string why;
     if (!unprivileged_user(uid, gid, why)) GTEST_SKIP() << why;
     const TempDir dir;
-    dir.write("a.cal", "03/15\tThe Ides of March\n");
-    // Every spelling the program would read, not the exact one alone.
-    for (int month = 1; month <= 12; ++month)
-        dir.write("out/" + month_name_of(month, month % 2 == 0), "mine\r\n");
-    dir.write("out/nIvEx.MaR", "a second spelling, which the program would not read\r\n");
+    dir.write("a.cal", "01/15\tImported January\n03/15\tThe Ides of March\n");
+    dir.write("out/nivex.jan", "mine\r\nS0115     lower-case January\r\n");
+    dir.write("out/NIVEX.MAR", "mine\r\nS0315     my March\r\n");
     give_to(dir.path(), uid, gid);
-    const auto before = directory_contents(dir.path() / "out");
-    fs::permissions(dir.path() / "out", fs::perms(0300));
-    const Outcome refused = run_import_as(uid, gid, {"--out", "out", "a.cal"}, dir.path());
-    std::string expected;
-    for (int month = 1; month <= 12; ++month)
-        expected += "nivex-import: out/" + month_name_of(month, month % 2 == 0) + " exists\n";
-    EXPECT_EQ(refused.err, expected + "nivex-import: nothing written; --force replaces the month "
-                                      "files that exist\n");
-    EXPECT_EQ(refused.status, 1);
+    fs::permissions(dir.path() / "out", fs::perms(0311));
+    const auto nivex_on = [&](const char* day) {
+        return run_as(uid, gid, NIVEX_BINARY, {"NOPAUSE", "DIR", "out/", day}, dir.path()).out;
+    };
+    EXPECT_NE(nivex_on("0115").find("NIV007: Unable to open file out/\\NIVEX.JAN"),
+              std::string::npos);
+    EXPECT_NE(nivex_on("0315").find("my March"), std::string::npos);
 
-    // With --force each is replaced under the name the program reads.
+    const Outcome refused = run_import_as(uid, gid, {"--out", "out", "a.cal"}, dir.path());
+    EXPECT_EQ(refused.err, "nivex-import: out/NIVEX.MAR exists\n"
+                           "nivex-import: nothing written; --force replaces the month files "
+                           "that exist\n");
+    EXPECT_EQ(refused.status, 1);
     const Outcome forced =
         run_import_as(uid, gid, {"--out", "out", "--force", "a.cal"}, dir.path());
     EXPECT_EQ(forced.status, 0) << forced.err;
+    // The run reads what the import wrote, under the names it looked up.
+    EXPECT_NE(nivex_on("0115").find("Imported January"), std::string::npos);
+    EXPECT_NE(nivex_on("0315").find("The Ides of March"), std::string::npos);
     fs::permissions(dir.path() / "out", fs::perms(0700));
-    EXPECT_EQ(directory_contents(dir.path() / "out").size(), before.size());
-    EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"),
-              "NIVEX events for March, imported from calendar files\r\nS0315     The Ides of "
-              "March\r\n");
-    EXPECT_EQ(read_file(dir.path() / "out/nIvEx.MaR"),
-              "a second spelling, which the program would not read\r\n");
+    EXPECT_EQ(read_file(dir.path() / "out/nivex.jan"), "mine\r\nS0115     lower-case January\r\n");
+    EXPECT_EQ(directory_contents(dir.path() / "out").size(), 13u);
 }
 
 // Neither listed nor searched: nothing can be told, so nothing is written.
@@ -126,9 +128,8 @@ TEST(ImportSafety, ADirectoryThatCannotBeSearchedStopsTheImport) {
     fs::permissions(dir.path() / "out", fs::perms(0600));
     const Outcome outcome =
         run_import_as(uid, gid, {"--out", "out", "--force", "a.cal"}, dir.path());
-    EXPECT_EQ(outcome.err, "nivex-import: cannot tell which month files out holds: NIVEX.JAN: "
-                           "Permission denied\n"
-                           "nivex-import: nothing written\n");
+    EXPECT_EQ(outcome.err, "nivex-import: out: cannot take the lock out/.nivex.lock: Permission "
+                           "denied; nothing written\n");
     EXPECT_EQ(outcome.status, 1);
     fs::permissions(dir.path() / "out", fs::perms(0700));
     EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"), "mine\r\n");
@@ -224,20 +225,18 @@ TEST(ImportSafety, AnInputPastTheLimitIsRefused) {
 TEST(ImportSafety, ASignalWhileWritingLeavesNothingBehind) {
     const TempDir dir;
     std::string calendar;
-    for (int i = 0; i < 40000; ++i)
-        calendar += std::to_string(i % 12 + 1) + "/" + std::to_string(i % 28 + 1) +
-                    "\tAn entry long enough to be wrapped into a continuation line or two, "
-                    "number " +
-                    std::to_string(i) + "\n";
+    // As many lines a day as a run may show.
+    for (int i = 0; i < 33600; ++i)
+        calendar += std::to_string(i % 12 + 1) + "/" + std::to_string(i / 12 % 28 + 1) +
+                    "\tAn entry of one line, number " + std::to_string(i) + "\n";
     dir.write("big.cal", calendar);
-    for (int month = 1; month <= 12; ++month)
-        dir.write("out/" + month_name_of(month, false), "old\r\n");
+    for (int month = 1; month <= 12; ++month) dir.write("out/" + month_name_of(month), "old\r\n");
     const Outcome first = run_import({"--out", "out", "--force", "big.cal"}, dir.path());
     ASSERT_EQ(first.status, 0) << first.err;
     const auto complete = directory_contents(dir.path() / "out");
     for (int round = 0; round < 40; ++round) {
         for (int month = 1; month <= 12; ++month)
-            dir.write("out/" + month_name_of(month, false), "old\r\n");
+            dir.write("out/" + month_name_of(month), "old\r\n");
         const auto old = directory_contents(dir.path() / "out");
         const pid_t child = ::fork();
         if (child == 0) {

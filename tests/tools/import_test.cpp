@@ -285,19 +285,24 @@ TEST(Import, LongTextsWrapIntoContinuationLines) {
                   accents.substr(0, 138) + "\r\nS0804    C" + accents.substr(138) + "\r\n");
 }
 
-TEST(Import, WarnsOfADayWithMoreLinesThanARunShows) {
+// The lines are counted as the checker counts them: wrapped lines too.
+TEST(Import, ADayWithMoreLinesThanARunShowsIsRefused) {
     const TempDir dir;
     std::string crowded = "01/01\t" + std::string(100, 'x') + "\n"; // two lines
-    for (int i = 0; i < 99; ++i) crowded += "1/1\tentry " + std::to_string(i) + "\n";
-    dir.write("crowded.cal", crowded + "01/02\tthe next day\n");
-    const Outcome outcome = run_import({"crowded.cal"}, dir.path());
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_TRUE(outcome.err.ends_with("nivex-import: warning: 101 lines on January 1, where a run "
-                                      "stops with error 3 after 100\n"))
-        << outcome.err;
+    for (int i = 0; i < 98; ++i) crowded += "1/1\tentry " + std::to_string(i) + "\n";
+    dir.write("full.cal", crowded + "01/02\tthe next day\n");
+    dir.write("crowded.cal", crowded + "1/1\tone more\n");
+    fs::create_directory(dir.path() / "out");
+    const Outcome refused = run_import({"--out", "out", "crowded.cal"}, dir.path());
+    EXPECT_EQ(refused.err, "nivex-import: out/NIVEX.JAN: January 1: 101 lines, where a run stops "
+                           "with error 3 after 100\n"
+                           "nivex-import: nothing written\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(directory_contents(dir.path() / "out").empty());
+    const Outcome full = run_import({"full.cal"}, dir.path());
+    EXPECT_EQ(full.status, 0) << full.err;
     const Outcome checked = run_check({"NIVEX.JAN"}, dir.path());
-    EXPECT_EQ(checked.out, "NIVEX.JAN:102:1: error: this is line 101 to be shown on January 1: the "
-                           "run ends with \"NIV003: Maximum messages reached.\"\n");
+    EXPECT_EQ(checked.out, "");
 }
 
 TEST(Import, CommandLine) {

@@ -14,7 +14,8 @@ Outcome run_tool(const char* binary, const std::vector<std::string>& args, const
 std::vector<std::pair<std::string, std::string>> directory_contents(const fs::path& dir) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-        files.emplace_back(entry.path().filename().string(), read_file(entry.path()));
+        if (entry.path().filename() != lock_file_name)
+            files.emplace_back(entry.path().filename().string(), read_file(entry.path()));
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -21,7 +21,11 @@ inline Outcome run_import(const std::vector<std::string>& args, const std::files
     return run_tool(NIVEX_IMPORT_BINARY, args, cwd);
 }
 
-// The bytes of every file in a directory, by name.
+// The file by which the tools let one run at a time write a directory; it
+// stays once made.
+inline constexpr const char* lock_file_name = ".nivex.lock";
+
+// The bytes of every file in a directory, by name, but for the lock file.
 std::vector<std::pair<std::string, std::string>>
 directory_contents(const std::filesystem::path& dir);
 

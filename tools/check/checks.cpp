@@ -6,7 +6,10 @@
 #include "events/record.hpp"
 #include "events/report.hpp"
 #include "events/scan.hpp"
+#include "events/walk.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/controls.hpp"
+#include "tools/common/sample_years.hpp"
 #include "tools/common/width.hpp"
 
 #include <algorithm>
@@ -19,20 +22,11 @@ namespace nivex::tools {
 
 namespace {
 
-using DateText = std::array<char, 4>;
-
 // The run takes February's length from the year it reports on; these two
 // stand for every year.
-constexpr std::array<int, 2> sample_years{2024, 2023};
-constexpr int leap_sample = 2024;
-constexpr int common_sample = 2023;
+constexpr std::array<int, 2> sample_years{leap_sample_year, common_sample_year};
 // A range across the new year longer than this is more likely two days swapped.
 constexpr int longest_meant_wrap = 31;
-
-constexpr std::size_t kind_column = 1;
-constexpr std::size_t date_column = 2;
-constexpr std::size_t end_column = 6;
-constexpr std::size_t flag_column = 10;
 
 // Lines shown on one date, by the weekday digit they need (0: any weekday).
 using ShownOnDate = std::array<int, 8>;
@@ -53,8 +47,9 @@ struct Place {
     FileCheck& file;
 };
 
+// `column` counts from 0, as the record's columns do; the report counts from 1.
 void report(const Place& at, std::size_t column, Severity severity, std::string message) {
-    at.file.found.push_back({at.line, column, severity, std::move(message)});
+    at.file.found.push_back({at.line, column + 1, severity, std::move(message)});
 }
 
 std::string quoted(std::string_view text) {
@@ -76,14 +71,6 @@ std::string date_name(int month, int day) {
     return month_name(month) + " " + std::to_string(day);
 }
 
-std::string_view as_view(const DateText& text) {
-    return {text.data(), text.size()};
-}
-
-bool all_digits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), is_digit);
-}
-
 bool is_blank_line(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\r'; });
 }
@@ -102,7 +89,7 @@ int day_of(const DateText& text) {
 // A day past the end of a month the calendar knows (February 30, April 31).
 bool past_month_end(const DateText& text) {
     const int month = month_of(text);
-    return month >= 1 && month <= 12 && day_of(text) > month_length(month, leap_sample);
+    return month >= 1 && month <= 12 && day_of(text) > month_length(month, leap_sample_year);
 }
 
 // Why the date field has none of the forms MMDD, 00DD and MM00, or nothing.
@@ -137,7 +124,7 @@ void check_flag(const Place& at, const EventRecord& record) {
     const char flag = record.flag;
     if (flag == ' ' || flag == 'C' || is_weekday_digit(flag)) return;
     if ((flag == '0' || flag == '8' || flag == '9') && year_one_column_late(record)) {
-        report(at, end_column + 1, Severity::warning,
+        report(at, year_column + 1, Severity::warning,
                "the line is never shown: " + late_year_hint(record));
         return;
     }
@@ -162,7 +149,7 @@ void check_year(const Place& at, const EventRecord& record) {
         const std::string problem =
             "a line with a year and a weekday flag prints nothing, yet it counts as shown";
         if (year_one_column_late(record))
-            report(at, end_column + 1, Severity::error, problem + ": " + late_year_hint(record));
+            report(at, year_column + 1, Severity::error, problem + ": " + late_year_hint(record));
         else
             report(at, flag_column, Severity::error,
                    problem + " (put the year into the text or blank columns 6 and 7)");
@@ -170,7 +157,7 @@ void check_year(const Place& at, const EventRecord& record) {
     }
     const std::size_t digits = std::min(year.find_first_not_of(' '), year.size());
     if (form == LineForm::dated && !all_digits(std::string_view(year).substr(digits)))
-        report(at, end_column, Severity::warning,
+        report(at, year_column, Severity::warning,
                "year " + quoted(year) + " is no number; it is printed as it stands");
 }
 
@@ -180,7 +167,7 @@ void check_width(const Place& at, const EventRecord& record) {
     const std::string_view text = shown_text(record);
     const std::size_t past = first_byte_past(text, indent, screen_width);
     if (past == std::string_view::npos) return;
-    report(at, text_column + past + 1, Severity::warning,
+    report(at, text_column + past, Severity::warning,
            "the line is printed " + std::to_string(column_after(text, indent)) +
                " columns wide: the 80-column screen wraps it here");
 }
@@ -231,15 +218,19 @@ struct Simulation {
     std::array<Failure, sample_years.size()> failures{};
 };
 
+// The lines given to a run on a date: those of any weekday and those of the
+// busiest weekday digit.
+int lines_on(const ShownOnDate& shown) {
+    return shown[0] + *std::max_element(shown.begin() + 1, shown.end());
+}
+
 // Counts a line shown on a date; the 101st ends the run with error 3.
 void count_shown(const Place& at, const EventRecord& record, std::size_t year_index, int month,
                  int day) {
     FileCheck& file = at.file;
     ShownOnDate& shown = file.shown[year_index][month][day];
-    const int slot = is_weekday_digit(record.flag) ? record.flag - '0' : 0;
-    ++shown[slot];
-    const int busiest = slot ? shown[slot] : *std::max_element(shown.begin() + 1, shown.end());
-    if (shown[0] + busiest <= match_table_size || file.table_full_reported) return;
+    ++shown[is_weekday_digit(record.flag) ? record.flag - '0' : 0];
+    if (lines_on(shown) <= match_table_size || file.table_full_reported) return;
     file.table_full_reported = true;
     report(at, kind_column, Severity::error,
            "this is line 101 to be shown on " + date_name(month, day) +
@@ -291,7 +282,7 @@ void report_range_failure(const Place& at, const EventRecord& record, const Simu
     const int year = leap.days ? sample_years[0] : sample_years[1];
     const platform::Date on{.year = year, .month = first.month, .day = first.day};
     const bool start_at_fault = reminder_range_check(first_day, on, ignored) < 0;
-    report(at, start_at_fault ? date_column : end_column, Severity::error,
+    report(at, start_at_fault ? date_column : year_column, Severity::error,
            "the reminder's range ends the run with \"NIV006: " + std::string(error_messages[6]) +
                " " + as_text(first.bad_text) + "\" " + when);
 }
@@ -321,7 +312,7 @@ void check_reminder_days(const Place& at, const EventRecord& record) {
     };
     note(record.date_field, date_column);
     const bool monthly = record.date_field[0] == '0' && record.date_field[1] == '0';
-    if (record.year_or_end[0] != ' ' && !monthly) note(record.year_or_end, end_column);
+    if (record.year_or_end[0] != ' ' && !monthly) note(record.year_or_end, year_column);
 }
 
 // Only a leap year has the day; the run refuses "nivex 0229" in other years.
@@ -340,12 +331,12 @@ void check_leap_day(const Place& at, const EventRecord& record) {
 // A fixed range whose last day comes before its first runs across the new year.
 void check_range_order(const Place& at, const EventRecord& record) {
     if (record.year_or_end[0] == ' ' || month_of(record.date_field) == 0) return;
-    const int first = day_number(as_view(record.date_field), common_sample);
-    const int last = day_number(as_view(record.year_or_end), common_sample);
+    const int first = day_number(as_view(record.date_field), common_sample_year);
+    const int last = day_number(as_view(record.year_or_end), common_sample_year);
     if (first == 0 || last == 0 || last >= first) return;
-    const int days = day_number("1231", common_sample) - first + 1 + last;
+    const int days = day_number("1231", common_sample_year) - first + 1 + last;
     if (days <= longest_meant_wrap) return;
-    report(at, end_column, Severity::warning,
+    report(at, year_column, Severity::warning,
            "the last day comes before the first, so the range runs across the new year: it "
            "shows from " +
                date_name(month_of(record.date_field), day_of(record.date_field)) + " to " +
@@ -410,20 +401,86 @@ void check_lone_cr(const Place& at, std::string_view line) {
     const std::size_t cr = line.find('\r');
     if (at.file.lone_cr_reported || cr == std::string_view::npos || cr + 1 >= line.size()) return;
     at.file.lone_cr_reported = true;
-    report(at, cr + 1, Severity::error,
+    report(at, cr, Severity::error,
            "a carriage return without a line feed ends a line here, but the run knows only the "
            "line feed as a line end: it reads on to the next line feed as one line (save the "
            "file with LF or CR LF line ends)");
 }
 
+// "R1224 Buy presents": the text typed after one blank, so that it begins in
+// the year or range columns; 0 when it begins nowhere there (column 0 is the
+// kind letter).
+std::size_t early_text_column(const EventRecord& record) {
+    const auto& field = record.year_or_end;
+    if (field[0] != ' ') return 0;
+    const std::size_t first = std::string_view(field.data(), field.size()).find_first_not_of(' ');
+    if (first == std::string_view::npos || is_digit(field[first])) return 0;
+    return year_column + first;
+}
+
+std::string what_is_shown(const EventRecord& record) {
+    switch (line_form(record)) {
+    case LineForm::none:
+        return "the line prints nothing";
+    case LineForm::dated:
+        return "it is printed as a year, after \"In\"";
+    default:
+        break;
+    }
+    const std::string_view text = shown_text(record);
+    return text.empty() ? "nothing of it is shown" : "only " + quoted(text) + " is shown";
+}
+
+// 1 when the text begins early, which is then the line's one column fault.
+int check_text_column(const Place& at, const EventRecord& record) {
+    const std::size_t column = early_text_column(record);
+    if (column == 0) return 0;
+    const LineForm form = line_form(record);
+    report(at, column, form == LineForm::none ? Severity::error : Severity::warning,
+           "the text seems to begin in column " + std::to_string(column + 1) +
+               ", among the year or range columns " + std::to_string(year_column + 1) + " to " +
+               std::to_string(flag_column) + ": " + what_is_shown(record) +
+               "; the text belongs from column " + std::to_string(text_column + 1) +
+               " (counted from 1)");
+    return 1;
+}
+
+// An editor may show a tab as several columns, the run never does.
+void check_tab_in_fields(const Place& at, std::string_view line) {
+    const std::size_t tab = line.substr(0, text_column).find('\t');
+    if (tab == std::string_view::npos) return;
+    report(at, tab, Severity::warning,
+           "a tab in column " + std::to_string(tab + 1) +
+               ": the fields are counted in characters, and a tab is one character, however "
+               "wide an editor shows it");
+}
+
+// The tab is shown as blanks and the carriage return has its own check.
+void check_controls(const Place& at, std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        const Control control = control_at(line, i);
+        if (control.found && line[i] != '\t' && line[i] != '\r')
+            report(at, i, Severity::warning,
+                   control.bidirectional
+                       ? "bidirectional control " + code_point_name(control.code) +
+                             ": the terminal may show the text after it in another order"
+                       : "control character " + code_point_name(control.code) +
+                             ": the terminal may act on it rather than show it");
+        i += control.found ? control.bytes : character_bytes(line, i);
+    }
+}
+
 void check_record_line(const Place& at, std::string_view line) {
     check_lone_cr(at, line);
     if (!check_length(at, line) || is_blank_line(line)) return;
+    check_tab_in_fields(at, line);
+    check_controls(at, line);
     const EventRecord record = read_record(line);
     if (check_kind(at, record)) {
-        check_flag(at, record);
+        const bool early = check_text_column(at, record);
+        if (!early) check_flag(at, record);
         check_dates(at, record);
-        check_year(at, record);
+        if (!early) check_year(at, record);
         check_width(at, record);
         check_continuation(at, record);
     } else if (date_field_problem(record).empty()) {
@@ -441,8 +498,6 @@ void report_title_line_feed(const Place& at) {
 
 // A line too long for the read buffer, followed to its end without being held.
 struct LongLine {
-    bool open = false;
-    std::size_t bytes = 0;
     bool is_title = false;
     bool leading_line_feed = false;
 };
@@ -485,18 +540,37 @@ void check_line(LineWalk& walk, std::string_view line, bool ended) {
 }
 
 void begin_long_line(LineWalk& walk, std::string_view start) {
-    walk.long_line = {true, start.size(), walk.at_title, walk.at_title && start.starts_with('\n')};
+    walk.long_line = {walk.at_title, walk.at_title && start.starts_with('\n')};
     // The byte after the buffer's last is not known yet.
     check_lone_cr({walk.line, walk.file}, start.substr(0, start.size() - 1));
 }
 
-void end_long_line(LineWalk& walk, std::size_t last_bytes, bool ended) {
+void end_long_line(LineWalk& walk, std::size_t length, bool ended) {
     const LongLine line = walk.long_line;
     walk.long_line = {};
     const Place at{walk.line, walk.file};
-    report(at, kind_column, Severity::error, too_long_message(line.bytes + last_bytes));
+    report(at, kind_column, Severity::error, too_long_message(length));
     if (line.is_title && line.leading_line_feed && ended) report_title_line_feed(at);
     finish_line(walk, line.leading_line_feed ? 1 : 0);
+}
+
+void check_piece(LineWalk& walk, const WalkPiece& piece) {
+    switch (piece.kind) {
+    case Piece::title:
+        check_line(walk, piece.bytes, piece.ended);
+        break;
+    case Piece::lines:
+        for_each_line(piece.bytes, [&walk](std::string_view line, bool ended) {
+            check_line(walk, line, ended);
+        });
+        break;
+    case Piece::long_start:
+        begin_long_line(walk, piece.bytes);
+        break;
+    case Piece::long_end:
+        end_long_line(walk, piece.length, piece.ended);
+        break;
+    }
 }
 
 } // namespace
@@ -514,60 +588,48 @@ int month_read_in(std::string_view file_name) {
     return 0;
 }
 
-// Lines are taken from the buffer as the run takes them: whole lines up to
-// their line feed, the unfinished last one moved to the buffer's start
-// before the next read.
-void check_event_file(std::string_view file_name, const ReadBytes& read,
-                      const ReportDiagnostic& report) {
+namespace {
+
+// Lines are taken from the buffer as the run takes them.
+FileCheck checked_file(std::string_view file_name, const ReadBytes& read,
+                       const ReportDiagnostic& report) {
     LineWalk walk{{}, report, 1, true, {}};
     walk.file.month = month_read_in(file_name);
     const auto buffer = std::make_unique<char[]>(event_buffer_size);
-    std::size_t kept = 0;
-    for (;;) {
-        const std::size_t filled = kept + read({buffer.get() + kept, event_buffer_size - kept});
-        const bool at_end = filled < event_buffer_size;
-        const std::string_view bytes{buffer.get(), filled};
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t end = line_end(bytes, at, walk.at_title && !walk.long_line.open);
-            if (end == std::string_view::npos) break;
-            if (walk.long_line.open)
-                end_long_line(walk, end, true);
-            else
-                check_line(walk, bytes.substr(at, end - at), true);
-            at = end + 1;
-        }
-        if (at_end) {
-            const std::string_view last = bytes.substr(at);
-            if (walk.long_line.open)
-                end_long_line(walk, last.size(), false);
-            else if (!last.empty())
-                check_line(walk, last, false);
-            return;
-        }
-        if (walk.long_line.open) {
-            walk.long_line.bytes += filled;
-        } else if (at == 0) {
-            begin_long_line(walk, bytes);
-        } else {
-            kept = filled - at;
-            std::memmove(buffer.get(), buffer.get() + at, kept);
-            continue;
-        }
-        kept = 0;
-    }
+    walk_event_file({buffer.get(), event_buffer_size}, read,
+                    [&walk](const WalkPiece& piece) { check_piece(walk, piece); });
+    return std::move(walk.file);
+}
+
+ReadBytes reader_of(std::string_view& bytes) {
+    return [&bytes](std::span<char> into) { return read_held(bytes, into); };
+}
+
+} // namespace
+
+void check_event_file(std::string_view file_name, const ReadBytes& read,
+                      const ReportDiagnostic& report) {
+    checked_file(file_name, read, report);
 }
 
 std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes) {
     std::vector<Diagnostic> found;
-    const auto read = [&bytes](std::span<char> into) {
-        const std::size_t count = std::min(into.size(), bytes.size());
-        std::copy_n(bytes.begin(), count, into.begin());
-        bytes.remove_prefix(count);
-        return count;
-    };
-    check_event_file(file_name, read, [&found](const Diagnostic& d) { found.push_back(d); });
+    check_event_file(file_name, reader_of(bytes),
+                     [&found](const Diagnostic& d) { found.push_back(d); });
     return found;
+}
+
+std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes) {
+    const FileCheck file = checked_file(file_name, reader_of(bytes), [](const Diagnostic&) {});
+    std::vector<CrowdedDay> crowded;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 31; ++day) {
+            int lines = 0;
+            for (const ShownInYear& year : file.shown)
+                lines = std::max(lines, lines_on(year[month][day]));
+            if (lines > match_table_size) crowded.push_back({month, day, lines});
+        }
+    return crowded;
 }
 
 } // namespace nivex::tools

@@ -36,4 +36,15 @@ void check_event_file(std::string_view file_name, const ReadBytes& read,
 // The same for a file's bytes in memory.
 std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes);
 
+// A date on which a run would be given more lines of the file than it holds
+// (100), so that it stops with error 3; `lines` counts them as the check does,
+// in the busier of a leap and a common year.
+struct CrowdedDay {
+    int month;
+    int day;
+    int lines;
+};
+
+std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes);
+
 } // namespace nivex::tools

@@ -3,11 +3,10 @@
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
+#include "tools/common/tool_main.hpp"
 
 #include <cstdio>
-#include <exception>
 #include <getopt.h>
-#include <new>
 #include <string>
 
 namespace nivex::tools {
@@ -95,12 +94,5 @@ int check_main(int argc, char** argv) {
 } // namespace nivex::tools
 
 int main(int argc, char** argv) {
-    try {
-        return nivex::tools::check_main(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fputs("nivex-check: out of memory\n", stderr);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "nivex-check: %s\n", e.what());
-    }
-    return 1;
+    return nivex::tools::tool_main("nivex-check", nivex::tools::check_main, argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "tools/common/escape.hpp"
 
-#include <array>
+#include "tools/common/controls.hpp"
+#include "tools/common/width.hpp"
 
 namespace nivex::tools {
 
@@ -11,21 +12,12 @@ unsigned byte_at(std::string_view text, std::size_t at) {
 }
 
 // The length of the UTF-8 character at `at`, or 0 when the bytes there are
-// none (a stray continuation byte, a cut or overlong sequence, a surrogate,
-// a code past U+10FFFF) or a C1 control, which some terminals obey.
+// none, a C1 control (U+0080 to U+009F, C2 80 to C2 9F), which some
+// terminals obey, or a bidirectional control, which turns the text after it.
 std::size_t character_length(std::string_view text, std::size_t at) {
-    const unsigned lead = byte_at(text, at);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-    unsigned code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned next = byte_at(text, at + i);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = code << 6 | (next & 0x3F);
-    }
-    constexpr std::array<unsigned, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return code <= 0x9F ? 0 : length;
+    const std::size_t length = character_bytes(text, at);
+    if (length == 1 || control_at(text, at).found) return 0;
+    return length;
 }
 
 void append_hex(std::string& out, unsigned byte) {

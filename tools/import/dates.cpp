@@ -3,6 +3,7 @@
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/sample_years.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,42 +12,27 @@ namespace nivex::tools {
 
 namespace {
 
-// February 29 is a date, if not every year's.
-constexpr int leap_year = 2024;
-
 constexpr std::array<std::string_view, 6> ordinals{"first",  "second", "third",
                                                    "fourth", "fifth",  "last"};
 
-std::string lowered(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) c = lower(c);
-    return result;
-}
-
 bool is_number(std::string_view token) {
     return !token.empty() && token.size() <= 2 && std::all_of(token.begin(), token.end(), is_digit);
-}
-
-int number_of(std::string_view token) {
-    int value = 0;
-    for (const char c : token) value = 10 * value + (c - '0');
-    return value;
 }
 
 // 1-12 for a month name or its abbreviation of three letters or more, else 0.
 int month_of(std::string_view token) {
     if (token.ends_with('.')) token.remove_suffix(1);
     if (token.size() < 3) return 0;
-    const std::string word = lowered(token);
+    const std::string word = lower_cased(token);
     for (int month = 1; month <= 12; ++month)
-        if (lowered(month_names[month]).starts_with(word)) return month;
+        if (lower_cased(month_names[month]).starts_with(word)) return month;
     return 0;
 }
 
 // How many letters of `word` name a weekday, in full or by its first three; 0 for none.
 std::size_t weekday_name_length(std::string_view word) {
     for (int weekday = 1; weekday <= 7; ++weekday) {
-        const std::string name = lowered(weekday_names[weekday]);
+        const std::string name = lower_cased(weekday_names[weekday]);
         if (word.starts_with(name)) return name.size();
         if (word.starts_with(name.substr(0, 3))) return 3;
     }
@@ -64,7 +50,7 @@ bool is_ordinal(std::string_view word) {
 
 // "Sun", "Sunday", "SunLast", "LastSun", "SundayFirst", "Sun+2", "Mon-1" and the like.
 bool is_weekday(std::string_view token) {
-    const std::string lower_word = lowered(token);
+    const std::string lower_word = lower_cased(token);
     const std::string_view word = lower_word;
     if (const std::size_t length = weekday_name_length(word)) {
         const std::string_view rest = word.substr(length);
@@ -79,7 +65,7 @@ bool is_weekday(std::string_view token) {
 }
 
 bool names_easter(std::string_view text, const std::vector<std::string>& easter_names) {
-    const std::string word = lowered(text);
+    const std::string word = lower_cased(text);
     if (word.starts_with("easter") || word.starts_with("paskha")) return true;
     return std::any_of(easter_names.begin(), easter_names.end(), [&](const std::string& name) {
         return !name.empty() && text.size() >= name.size() &&
@@ -99,7 +85,7 @@ std::vector<std::string_view> tokens_of(std::string_view text) {
 }
 
 CalendarDate checked(int month, int day) {
-    if (month < 1 || month > 12 || day < 1 || day > month_length(month, leap_year))
+    if (month < 1 || month > 12 || day < 1 || day > month_length(month, leap_sample_year))
         return {DateKind::impossible, 0, 0};
     return {DateKind::fixed, month, day};
 }

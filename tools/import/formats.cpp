@@ -7,19 +7,64 @@
 
 namespace nivex::tools {
 
+namespace {
+
+// How a file's first line that is not blank tells what it holds; an event
+// or a card may come without the calendar or the list around it.
+enum class Format { calendar, vcard, icalendar };
+
+Format format_of(std::string_view bytes) {
+    if (first_line_is(bytes, "BEGIN:VCARD")) return Format::vcard;
+    if (first_line_is(bytes, "BEGIN:VCALENDAR") || first_line_is(bytes, "BEGIN:VEVENT"))
+        return Format::icalendar;
+    return Format::calendar;
+}
+
+int read_by_content(const std::string& name, std::string_view bytes, ImportState& state) {
+    switch (format_of(bytes)) {
+    case Format::vcard:
+        read_vcards(bytes, name, state);
+        return 1;
+    case Format::icalendar:
+        return read_icalendar(bytes, name, state);
+    case Format::calendar:
+        break;
+    }
+    return import_calendar_bytes(name, bytes, state);
+}
+
+void fail(ImportState& state, const std::string& name, const std::string& why) {
+    state.notes.push_back(name + ": error: " + why);
+    ++state.errors;
+}
+
+} // namespace
+
 int import_file(const std::string& path, ImportState& state) {
     std::string bytes, why;
-    // The calendar(1) reader tells of a file that cannot be read in its own words.
-    if (!platform::read_whole_file(path, bytes, why)) return import_calendar_file(path, state);
-    // A file named twice is read once, as included calendar(1) files are.
-    if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
-    if (first_line_is(bytes, "BEGIN:VCARD")) {
-        read_vcards(bytes, path, state);
-        return 1;
+    const bool standard_input = path == "-";
+    const std::string name = standard_input ? std::string(standard_input_name) : path;
+    if (standard_input) {
+        if (!state.files_read.insert(path).second) return 1;
+        if (!platform::read_standard_input(bytes, why)) {
+            fail(state, name, "cannot be read: " + why);
+            return 0;
+        }
+    } else {
+        // The calendar(1) reader tells of a file that cannot be read in its own words.
+        if (!platform::read_whole_file(path, bytes, why)) return import_calendar_file(path, state);
+        // A file named twice is read once, as included calendar(1) files are.
+        if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
     }
-    if (first_line_is(bytes, "BEGIN:VCALENDAR") || first_line_is(bytes, "BEGIN:VEVENT"))
-        return read_icalendar(bytes, path, state);
-    return import_calendar_bytes(path, bytes, state);
+    if (!as_utf8(bytes, why)) {
+        fail(state, name, why);
+        return 0;
+    }
+    const std::size_t first = state.entries.size();
+    const int read = read_by_content(name, with_line_feeds(bytes), state);
+    for (std::size_t i = first; i < state.entries.size(); ++i)
+        state.controls_dropped += drop_controls(state.entries[i].text);
+    return read;
 }
 
 } // namespace nivex::tools

@@ -3,12 +3,19 @@
 #include "tools/import/source.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace nivex::tools {
 
-// Reads a file named on the command line into `state`, as a vCard or an
-// iCalendar file when its first line opens one, else as a calendar(1) file;
-// 1 when it could be read.
+// How messages name the input that "-" reads.
+inline constexpr std::string_view standard_input_name = "(standard input)";
+
+// Reads a file named on the command line into `state`, "-" being standard
+// input: as a vCard file when its first line opens a card, as an iCalendar
+// file when it opens a calendar or an event, else as a calendar(1) file; 1
+// when it could be read. UTF-16 with a byte order mark is read as UTF-8, and
+// every kind of line end as a line feed. The control characters of the
+// texts are taken out and counted.
 int import_file(const std::string& path, ImportState& state);
 
 } // namespace nivex::tools

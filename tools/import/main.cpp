@@ -1,7 +1,9 @@
-// nivex-import: turns calendar(1) files into NIVEX month files.
+// nivex-import: turns calendar(1), vCard and iCalendar files into NIVEX event files.
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
+#include "tools/common/tool_main.hpp"
+#include "tools/import/ahead.hpp"
 #include "tools/import/formats.hpp"
 #include "tools/import/merge.hpp"
 #include "tools/import/month_files.hpp"
@@ -11,10 +13,9 @@
 #include "calendar/date_context.hpp"
 #include "events/scan.hpp"
 
+#include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <getopt.h>
-#include <new>
 #include <string>
 
 namespace nivex::tools {
@@ -28,7 +29,8 @@ constexpr const char* help_text =
     "such as the personal file NIVEX.OWN.\n"
     "\n"
     "Each FILE is read by its content: a vCard file begins with BEGIN:VCARD, an\n"
-    "iCalendar file with BEGIN:VCALENDAR, anything else is a calendar(1) file.\n"
+    "iCalendar file with BEGIN:VCALENDAR or BEGIN:VEVENT, anything else is a\n"
+    "calendar(1) file; - reads standard input.\n"
     "calendar(1) entries with a fixed date (MM/DD, Jan 1, January 1, 1 Jan) are\n"
     "kept, a trailing \", 1959\" as the year; moving dates (Easter, weekdays, every\n"
     "month) are skipped and counted. #include lines are followed, beside the\n"
@@ -36,8 +38,11 @@ constexpr const char* help_text =
     "A contact's BDAY becomes a birthday, its ANNIVERSARY a reminder. A yearly\n"
     "event becomes a line on its day (a range when it lasts several days), a\n"
     "monthly one a reminder of every month; other events are skipped and counted.\n"
-    "Texts are wrapped into continuation lines to fit the 80-column screen.\n"
+    "Texts are wrapped into continuation lines to fit the 80-column screen, at\n"
+    "most five, the last of a longer text ending in \"...\".\n"
     "\n"
+    "  -a, --ahead=N          also remind of each birthday and card anniversary\n"
+    "                         from N days before it (1-31) up to the day before\n"
     "  -i, --into=FILE        add the lines to FILE (made when missing), keeping\n"
     "                         its own lines and leaving out those it holds\n"
     "  -k, --kind=B|S|R       kind letter of calendar(1) and iCalendar entries:\n"
@@ -50,20 +55,18 @@ constexpr const char* help_text =
     "  -h, --help             show this help and exit\n"
     "  -V, --version          show the version and exit\n"
     "\n"
-    "Without --force nothing is written when a month file exists. A summary goes\n"
-    "to standard error. Exit status: 0 when the files are written, 1 when an\n"
-    "input cannot be read or nothing is written, 2 for a wrong command line.\n";
+    "Without --force nothing is written when a month file exists, nor when a day\n"
+    "would get more lines than a run shows (100). One run at a time writes a\n"
+    "directory: another waits up to 5 seconds. A summary goes to standard error.\n"
+    "Exit status: 0 when the files are written, 1 when an input cannot be read or\n"
+    "nothing is written, 2 for a wrong command line.\n";
 
 constexpr option long_options[] = {
-    {"into", required_argument, nullptr, 'i'},
-    {"kind", required_argument, nullptr, 'k'},
-    {"out", required_argument, nullptr, 'o'},
-    {"force", no_argument, nullptr, 'f'},
-    {"include-dir", required_argument, nullptr, 'I'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+    {"ahead", required_argument, nullptr, 'a'}, {"into", required_argument, nullptr, 'i'},
+    {"kind", required_argument, nullptr, 'k'},  {"out", required_argument, nullptr, 'o'},
+    {"force", no_argument, nullptr, 'f'},       {"include-dir", required_argument, nullptr, 'I'},
+    {"verbose", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0},
 };
 
 struct ImportOptions {
@@ -72,6 +75,7 @@ struct ImportOptions {
     bool out_given = false;
     bool force = false;
     std::string into; // the file to merge into, or empty
+    int ahead = 0;    // days of "soon" reminders, 0 for none
 };
 
 // calendar(1) entries are events in history unless the command line says otherwise.
@@ -100,10 +104,15 @@ int usage_error(const std::string& problem) {
 // -1 to go on, else the exit status.
 int parse_command_line(int argc, char** argv, ImportOptions& options, ImportState& state) {
     for (;;) {
-        const int option = ::getopt_long(argc, argv, ":i:k:o:fI:vhV", long_options, nullptr);
+        const int option = ::getopt_long(argc, argv, ":a:i:k:o:fI:vhV", long_options, nullptr);
         if (option == -1) break;
         const std::string value = optarg ? optarg : "";
         switch (option) {
+        case 'a':
+            if (!days_ahead(value, options.ahead))
+                return usage_error("--ahead takes a number of days from 1 to " +
+                                   std::to_string(most_days_ahead) + ", not '" + value + "'");
+            break;
         case 'i':
             if (value.empty()) return usage_error("--into needs a file name");
             options.into = value;
@@ -146,12 +155,14 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
 void print_skipped(const ImportState& state) {
     int skipped = 0;
     for (const int count : state.skipped) skipped += count;
-    if (skipped == 0) return;
-    std::fputs("nivex-import: skipped:\n", stderr);
+    if (skipped > 0) std::fputs("nivex-import: skipped:\n", stderr);
     for (std::size_t why = 0; why < skip_reasons; ++why)
         if (state.skipped[why])
             std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
                          static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+    if (state.controls_dropped > 0)
+        std::fprintf(stderr, "nivex-import: %d control character%s taken out of the texts\n",
+                     state.controls_dropped, state.controls_dropped == 1 ? "" : "s");
 }
 
 void print_summary(const ImportState& state, const MonthFileNames& names,
@@ -165,18 +176,20 @@ void print_summary(const ImportState& state, const MonthFileNames& names,
     print_skipped(state);
 }
 
-// A run stores at most 100 lines a day (error 3 past that), wrapped lines included.
-void warn_of_crowded_days(const ImportState& state, char kind) {
-    std::array<std::array<std::size_t, 32>, 13> lines{};
-    for (const ImportedEntry& entry : state.entries)
-        lines[entry.month][entry.day] += entry_lines(kind, entry).size();
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= 31; ++day)
-            if (lines[month][day] > match_table_size)
-                std::fprintf(stderr,
-                             "nivex-import: warning: %zu lines on %s %d, where a run stops with "
-                             "error 3 after 100\n",
-                             lines[month][day], month_names[month].data(), day);
+// A weekday's line keeps to one line; other texts to the continuation lines allowed.
+void print_shortened(const ImportState& state, char kind) {
+    for (const bool weekday : {false, true}) {
+        const auto shortened = std::count_if(state.entries.begin(), state.entries.end(),
+                                             [kind, weekday](const ImportedEntry& entry) {
+                                                 return (entry.weekday != 0) == weekday &&
+                                                        entry_shortened(kind, entry);
+                                             });
+        if (shortened > 0)
+            std::fprintf(stderr, "nivex-import: %td %s shortened to %zu %s, ending in \"%s\"\n",
+                         shortened, shortened == 1 ? "text" : "texts",
+                         weekday ? 1 : 1 + most_continuation_lines,
+                         weekday ? "line (a weekday's)" : "lines", shortened_mark.data());
+    }
 }
 
 int refuse_existing(const MonthFileNames& names) {
@@ -194,8 +207,16 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
         say("nivex-import: " + options.out_dir + " is no directory");
         return 1;
     }
-    MonthFileNames names;
+    platform::FileHandle lock;
     std::string why;
+    const int locked = platform::lock_directory(options.out_dir, lock, why);
+    if (locked <= 0) {
+        say("nivex-import: " + options.out_dir +
+            (locked == 0 ? ": another run is writing it; nothing written"
+                         : ": cannot take the lock " + why + "; nothing written"));
+        return 1;
+    }
+    MonthFileNames names;
     if (!month_file_names(options.out_dir, names, why)) {
         say("nivex-import: cannot tell which month files " + options.out_dir + " holds: " + why);
         say("nivex-import: nothing written");
@@ -204,10 +225,23 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     bool any_exists = false;
     for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
+    std::array<std::string, 13> texts;
+    bool crowded = false;
+    for (int month = 1; month <= 12; ++month) {
+        texts[month] = month_file_text(month, calendar_kind(options), state.entries);
+        for (const std::string& day : crowded_day_problems(names.path[month], texts[month])) {
+            say("nivex-import: " + names.path[month] + ": " + day);
+            crowded = true;
+        }
+    }
+    if (crowded) {
+        std::fputs("nivex-import: nothing written\n", stderr);
+        return 1;
+    }
     std::array<platform::PendingFile, 12> files;
     std::array<int, 13> lines_per_month{};
     for (int month = 1; month <= 12; ++month) {
-        const std::string text = month_file_text(month, calendar_kind(options), state.entries);
+        const std::string& text = texts[month];
         const platform::Existing existing =
             names.exists[month] ? platform::Existing::replace : platform::Existing::keep;
         if (!platform::prepare_file(names.path[month], text, existing, files[month - 1], why)) {
@@ -225,31 +259,27 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
         return 1;
     }
     print_summary(state, names, lines_per_month);
-    warn_of_crowded_days(state, calendar_kind(options));
+    print_shortened(state, calendar_kind(options));
     return 0;
 }
 
-// The file's lines stay as they are; the merged text replaces it whole,
-// behind a symbolic link in the link's target.
+// The file's lines stay as they are; the merged text replaces it whole.
 int write_into(const ImportOptions& options, const ImportState& state) {
-    std::string existing, why;
-    const bool exists = platform::names_a_file(options.into);
-    if (exists && !platform::read_whole_file(options.into, existing, why)) {
-        say("nivex-import: cannot read " + options.into + ": " + why);
+    MergedFile merged;
+    std::vector<std::string> problems;
+    const EventFileAddition addition{options.into, imported_file_title, calendar_kind(options)};
+    if (!add_to_event_file(addition, state.entries, merged, problems)) {
+        for (const std::string& problem : problems) say("nivex-import: " + problem);
         return 1;
     }
-    const MergedFile merged = merged_file(existing, calendar_kind(options), state.entries);
-    const std::string target = exists ? platform::canonical_path(options.into) : options.into;
-    const platform::Existing over = exists ? platform::Existing::replace : platform::Existing::keep;
-    if (merged.added > 0 && !platform::write_file_at_once(target, merged.bytes, over, why)) {
-        say("nivex-import: cannot write " + options.into + ": " + why);
-        return 1;
-    }
-    say("nivex-import: " + options.into + ": " + std::to_string(merged.added) +
-        (merged.added == 1 ? " line" : " lines") + " added, " + std::to_string(merged.present) +
-        " already there");
+    std::string summary = "nivex-import: " + options.into + ": " + std::to_string(merged.added) +
+                          (merged.added == 1 ? " line" : " lines") + " added, " +
+                          std::to_string(merged.present) + " already there";
+    if (merged.repeated > 0)
+        summary += ", " + std::to_string(merged.repeated) + " repeated in the input";
+    say(summary);
     print_skipped(state);
-    warn_of_crowded_days(state, calendar_kind(options));
+    print_shortened(state, calendar_kind(options));
     return 0;
 }
 
@@ -272,18 +302,17 @@ int import_main(int argc, char** argv) {
         print_skipped(state);
         return 1;
     }
+    if (options.ahead > 0) {
+        const std::vector<ImportedEntry> soon =
+            soon_reminders(state.entries, calendar_kind(options), options.ahead);
+        state.entries.insert(state.entries.end(), soon.begin(), soon.end());
+    }
     return options.into.empty() ? write_month_files(options, state) : write_into(options, state);
 }
 
 } // namespace nivex::tools
 
 int main(int argc, char** argv) {
-    try {
-        return nivex::tools::import_main(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fputs("nivex-import: out of memory; nothing written\n", stderr);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "nivex-import: %s\n", e.what());
-    }
-    return 1;
+    return nivex::tools::tool_main("nivex-import", nivex::tools::import_main, argc, argv,
+                                   "out of memory; nothing written");
 }

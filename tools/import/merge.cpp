@@ -1,24 +1,27 @@
 #include "tools/import/merge.hpp"
 
+#include "calendar/date_context.hpp"
 #include "events/record.hpp"
 #include "events/scan.hpp"
+#include "events/walk.hpp"
+#include "platform/whole_files.hpp"
+#include "tools/check/checks.hpp"
 #include "tools/import/month_files.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace nivex::tools {
 
 namespace {
 
-constexpr std::string_view new_file_title = "NIVEX personal dates, imported by nivex-import";
-
 // What makes two lines the same: kind, date field, a weekday flag and text,
 // whatever else columns 5 to 9 hold and whether a CR ends the line.
 std::string line_key(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string_view text = line.size() > text_column ? line.substr(text_column) : "";
-    const char flag = line.size() > text_column - 1 ? line[text_column - 1] : ' ';
+    const char flag = line.size() > flag_column ? line[flag_column] : ' ';
     const bool weekday = flag >= '1' && flag <= '7';
     return std::string(line.substr(0, year_column)) + (weekday ? flag : '\n') + std::string(text);
 }
@@ -30,14 +33,18 @@ std::string_view line_end_of(std::string_view existing) {
 }
 
 // The records' keys: every line but the title, as the run reads them.
+// A line too long for the run's buffer has no key: no entry's lines are that long.
 std::set<std::string> keys_of_records(std::string_view existing) {
     std::set<std::string> keys;
-    std::size_t at = line_end(existing, 0, true);
-    while (at != std::string_view::npos && ++at < existing.size()) {
-        const std::size_t end = std::min(line_end(existing, at, false), existing.size());
-        keys.insert(line_key(existing.substr(at, end - at)));
-        at = end;
-    }
+    const auto buffer = std::make_unique<char[]>(event_buffer_size);
+    walk_event_file(
+        {buffer.get(), event_buffer_size},
+        [&existing](std::span<char> into) { return read_held(existing, into); },
+        [&keys](const WalkPiece& piece) {
+            if (piece.kind != Piece::lines) return;
+            for_each_line(piece.bytes,
+                          [&keys](std::string_view line, bool) { keys.insert(line_key(line)); });
+        });
     return keys;
 }
 
@@ -47,7 +54,8 @@ int kind_rank(char kind) {
 
 } // namespace
 
-MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries) {
+MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries,
+                       std::string_view title) {
     for (ImportedEntry& entry : entries)
         if (!entry.kind) entry.kind = kind;
     std::stable_sort(entries.begin(), entries.end(),
@@ -58,29 +66,103 @@ MergedFile merged_file(std::string_view existing, char kind, std::vector<Importe
                      });
     MergedFile merged;
     const std::string_view ending = line_end_of(existing);
-    merged.bytes = existing.empty() ? std::string(new_file_title) + std::string(ending)
-                                    : std::string(existing);
+    merged.bytes =
+        existing.empty() ? std::string(title) + std::string(ending) : std::string(existing);
     // A last line without its line feed gets one, or the first new line would join it.
     if (!merged.bytes.ends_with('\n')) merged.bytes += ending;
-    std::set<std::string> keys = keys_of_records(existing);
+    const std::set<std::string> own = keys_of_records(existing);
+    std::set<std::string> keys = own;
     // An entry's lines go in together, so that a text wrapped into like
     // continuation lines keeps them all.
     for (const ImportedEntry& entry : entries) {
         const std::vector<std::string> lines = entry_lines(entry.kind, entry);
-        const bool present = std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return keys.contains(line_key(line));
-        });
-        if (present) {
-            merged.present += static_cast<int>(lines.size());
+        const auto all_in = [&](const std::set<std::string>& set) {
+            return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return set.contains(line_key(line));
+            });
+        };
+        if (all_in(keys)) {
+            (all_in(own) ? merged.present : merged.repeated) += static_cast<int>(lines.size());
             continue;
         }
         for (const std::string& line : lines) {
             keys.insert(line_key(line));
             merged.bytes += line + std::string(ending);
+            merged.added_lines.push_back(line);
         }
         merged.added += static_cast<int>(lines.size());
     }
     return merged;
+}
+
+std::vector<std::string> crowded_day_problems(std::string_view file_name, std::string_view bytes) {
+    std::vector<std::string> problems;
+    for (const CrowdedDay& day : crowded_days(file_name, bytes))
+        problems.push_back(std::string(month_names[day.month]) + " " + std::to_string(day.day) +
+                           ": " + std::to_string(day.lines) +
+                           " lines, where a run stops with error 3 after " +
+                           std::to_string(match_table_size));
+    return problems;
+}
+
+namespace {
+
+// Under the lock: the file as it is now, merged, checked and written.
+int add_locked(const EventFileAddition& addition, const std::string& target, bool exists,
+               const std::vector<ImportedEntry>& entries, MergedFile& merged,
+               std::vector<std::string>& problems) {
+    const std::string& shown = addition.path;
+    std::string existing, why;
+    if (exists && !platform::read_whole_file(target, existing, why)) {
+        problems.push_back("cannot read " + shown + ": " + why);
+        return 0;
+    }
+    merged = merged_file(existing, addition.kind, entries, addition.title);
+    if (merged.added == 0) return 1;
+    if (exists) why = platform::why_not_replaceable(target);
+    if (!why.empty()) {
+        problems.push_back(shown + ": " + why + "; nothing written");
+        return 0;
+    }
+    if (merged.bytes.size() > platform::largest_whole_file) {
+        problems.push_back(shown + ": the lines would make it " +
+                           std::to_string(merged.bytes.size()) + " bytes, more than the " +
+                           std::to_string(platform::largest_whole_file >> 20) +
+                           " MiB the tools read; nothing written");
+        return 0;
+    }
+    const std::vector<std::string> crowded = crowded_day_problems(target, merged.bytes);
+    for (const std::string& day : crowded) problems.push_back(shown + ": " + day);
+    if (!crowded.empty()) {
+        problems.push_back(shown + ": nothing written");
+        return 0;
+    }
+    const platform::Existing over = exists ? platform::Existing::replace : platform::Existing::keep;
+    if (!platform::write_file_at_once(target, merged.bytes, over, why)) {
+        problems.push_back("cannot write " + shown + ": " + why);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int add_to_event_file(const EventFileAddition& addition, const std::vector<ImportedEntry>& entries,
+                      MergedFile& merged, std::vector<std::string>& problems) {
+    // Behind a symbolic link the link's target is written, so that the link stays.
+    const bool exists = platform::names_a_file(addition.path);
+    const std::string target = exists ? platform::canonical_path(addition.path) : addition.path;
+    platform::FileHandle lock;
+    std::string why;
+    const int locked = platform::lock_directory(platform::directory_of(target), lock, why);
+    if (locked == 0)
+        problems.push_back(addition.path + ": another run is writing it; nothing written");
+    if (locked < 0)
+        problems.push_back(addition.path + ": cannot take the lock " + why + "; nothing written");
+    if (locked <= 0) return 0;
+    // Another run may have made the file meanwhile.
+    const bool exists_now = platform::names_a_file(target);
+    return add_locked(addition, target, exists_now, entries, merged, problems);
 }
 
 } // namespace nivex::tools

@@ -10,15 +10,45 @@ namespace nivex::tools {
 
 struct MergedFile {
     std::string bytes;
-    int added = 0;   // lines written after the file's own
-    int present = 0; // lines left out because the file holds them already
+    int added = 0;                        // lines written after the file's own
+    int present = 0;                      // lines left out because the file holds them already
+    int repeated = 0;                     // lines left out because an earlier entry gave them
+    std::vector<std::string> added_lines; // without their line ends
 };
+
+// The title of an event file that the importer makes.
+inline constexpr std::string_view imported_file_title =
+    "NIVEX personal dates, imported by nivex-import";
 
 // An event file's bytes (empty for a file yet to be made) with the entries'
 // lines after its own, in date order (MMDD, then B, S, R). An entry whose
-// lines (kind, date field and text) the file holds already is left out; the new lines end
-// as the file's first line does, and a new file gets a title and CR LF.
-// `kind` stands for the entries that name none.
-MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries);
+// lines (kind, date field and text) the file holds already is left out, as
+// is one that repeats an earlier entry; the new lines end as the file's
+// first line does, and a new file gets `title` and CR LF. `kind` stands for
+// the entries that name none.
+MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries,
+                       std::string_view title = imported_file_title);
+
+// Adding lines to one event file, as nivex-import --into and nivex-add do.
+struct EventFileAddition {
+    std::string path;       // as the user named it
+    std::string_view title; // for a file made new
+    char kind;              // for the entries that name none
+};
+
+// Adds the entries' lines to the file (made when missing), one writer at a
+// time: under the lock of its directory, the file is read afresh, merged,
+// checked and renamed into place, keeping its line ends, mode and, for root,
+// owner. Refused, with nothing written: a file another run holds past the
+// wait, one that may not be replaced, a result larger than a tool reads, and
+// one that would give a day more lines than a run holds. 1 when the file
+// holds the lines; 0 with the reasons in `problems`, each a message without
+// the tool's name.
+int add_to_event_file(const EventFileAddition& addition, const std::vector<ImportedEntry>& entries,
+                      MergedFile& merged, std::vector<std::string>& problems);
+
+// "June 28: 103 lines, where a run stops with error 3 after 100", one a
+// crowded day of the bytes as a file of that name; empty when there is none.
+std::vector<std::string> crowded_day_problems(std::string_view file_name, std::string_view bytes);
 
 } // namespace nivex::tools

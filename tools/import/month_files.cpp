@@ -12,16 +12,6 @@ namespace nivex::tools {
 
 namespace {
 
-std::string_view without_trailing_blanks(std::string_view text) {
-    while (text.ends_with(' ')) text.remove_suffix(1);
-    return text;
-}
-
-std::string_view without_leading_blanks(std::string_view text) {
-    while (text.starts_with(' ')) text.remove_prefix(1);
-    return text;
-}
-
 // A column holds at most one character of four bytes, so a wrapped line
 // stays far below the longest line the program reads, whatever the text.
 static_assert(text_column + 4 * (screen_width - plain_indent) + 1 <= longest_event_line);
@@ -39,6 +29,9 @@ std::string year_or_end(char kind, const ImportedEntry& entry, const std::string
 bool shows_in_month(const ImportedEntry& entry, int month) {
     if (entry.month == 0) return true;
     const int last = entry.end_day ? entry.end_month : entry.month;
+    // A range across the new year reaches the months from its first to December and from January to
+    // its last.
+    if (last < entry.month) return month >= entry.month || month <= last;
     return entry.month <= month && month <= last;
 }
 
@@ -54,7 +47,7 @@ YearAndText split_trailing_year(std::string_view text) {
     if (!std::all_of(year.begin(), year.end(), is_digit) || !before.ends_with(", "))
         return {{}, std::string(text)};
     return {std::string(year),
-            std::string(without_trailing_blanks(before.substr(0, before.size() - 2)))};
+            std::string(without_trailing(before.substr(0, before.size() - 2), " "))};
 }
 
 std::vector<std::string> wrap_text(std::string_view text, std::size_t first_width,
@@ -68,41 +61,75 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t first_widt
         const std::size_t blank = text.substr(0, past + 1).rfind(' ');
         const bool at_blank = blank != std::string_view::npos && blank > 0;
         const std::size_t cut = at_blank ? blank : past;
-        pieces.emplace_back(without_trailing_blanks(text.substr(0, cut)));
-        text = without_leading_blanks(text.substr(cut));
+        pieces.emplace_back(without_trailing(text.substr(0, cut), " "));
+        text = without_leading(text.substr(cut), " ");
         width = rest_width;
     }
     pieces.emplace_back(text);
     return pieces;
 }
 
-std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry) {
+namespace {
+
+// An entry's date, columns and text pieces, as its lines are made of.
+struct EntryPieces {
+    std::string date;
+    std::string columns;
+    char kind;
+    std::vector<std::string> pieces;
+    bool shortened = false;
+};
+
+// Keeps the first `kept` pieces and ends the last one kept in the mark, within its width.
+void shorten(std::vector<std::string>& pieces, std::size_t kept, std::size_t width) {
+    pieces.resize(kept);
+    std::string_view last = pieces.back();
+    const std::size_t past = first_byte_past(last, 0, width - shortened_mark.size());
+    if (past != std::string_view::npos) last = without_trailing(last.substr(0, past), " ");
+    pieces.back() = std::string(last) + std::string(shortened_mark);
+}
+
+EntryPieces entry_pieces(char kind, const ImportedEntry& entry) {
     if (entry.kind) kind = entry.kind;
     // A reminder has no year columns: its year stays in the text.
     const YearAndText split = entry.year_in_text && kind != 'R'
                                   ? split_trailing_year(entry.text)
                                   : YearAndText{entry.year, entry.text};
-    const std::string date =
-        std::string(1, kind) + two_digit_text(entry.month) + two_digit_text(entry.day);
-    const std::string columns = year_or_end(kind, entry, split.year);
+    EntryPieces result{std::string(1, kind) + two_digit_text(entry.month) +
+                           two_digit_text(entry.day),
+                       year_or_end(kind, entry, split.year),
+                       kind,
+                       {}};
     const bool dated = kind != 'R' && !split.year.empty();
     const std::size_t first_width = screen_width - (dated ? dated_indent : plain_indent);
-    // A continuation line would show on every weekday: a weekday's line
-    // keeps to one, its text cut short.
-    if (entry.weekday) {
-        const std::vector<std::string> pieces = wrap_text(split.text, first_width - 3, 1);
-        const std::string flag(1, static_cast<char>('0' + entry.weekday));
-        return {date + columns + flag + pieces[0] + (pieces.size() > 1 ? "..." : "")};
+    const std::size_t rest_width = screen_width - continuation_indent;
+    result.pieces = wrap_text(split.text, first_width, rest_width);
+    // A continuation line would show on every day of a weekday line's range,
+    // so that line keeps to one.
+    const std::size_t kept = entry.weekday ? 1 : 1 + most_continuation_lines;
+    if (result.pieces.size() > kept) {
+        shorten(result.pieces, kept, kept == 1 ? first_width : rest_width);
+        result.shortened = true;
     }
-    const std::vector<std::string> pieces =
-        wrap_text(split.text, first_width, screen_width - continuation_indent);
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> entry_lines(char kind, const ImportedEntry& entry) {
+    const EntryPieces made = entry_pieces(kind, entry);
     // Continuation lines repeat the range, so that they show on the same days.
-    const std::string continued = kind == 'R' ? columns : "    ";
+    const std::string continued = made.kind == 'R' ? made.columns : "    ";
     std::vector<std::string> lines;
-    lines.push_back(date + columns + " " + pieces[0]);
-    for (std::size_t i = 1; i < pieces.size(); ++i)
-        lines.push_back(date + continued + "C" + pieces[i]);
+    const char flag = entry.weekday ? static_cast<char>('0' + entry.weekday) : ' ';
+    lines.push_back(made.date + made.columns + flag + made.pieces[0]);
+    for (std::size_t i = 1; i < made.pieces.size(); ++i)
+        lines.push_back(made.date + continued + "C" + made.pieces[i]);
     return lines;
+}
+
+bool entry_shortened(char kind, const ImportedEntry& entry) {
+    return entry_pieces(kind, entry).shortened;
 }
 
 std::string month_file_text(int month, char kind, const std::vector<ImportedEntry>& entries) {

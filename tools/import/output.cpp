@@ -11,7 +11,7 @@ int month_file_names(const std::string& dir, MonthFileNames& names, std::string&
         const std::string wanted = "NIVEX." + std::string(month_abbreviations[month]);
         // The name the program itself would open in that directory.
         std::string name;
-        const int found = platform::find_case_variant(dir, wanted, name, why);
+        const int found = platform::opened_entry(dir, wanted, name, why);
         if (found < 0) return 0;
         names.exists[month] = found == 1;
         names.path[month] = prefix + (found == 1 ? name : wanted);

@@ -5,8 +5,9 @@
 
 namespace nivex::tools {
 
-// The twelve month files' names in a directory: an existing file whose name
-// differs only in case keeps its own name, since the program would find it.
+// The twelve month files' names in a directory, each the entry the program
+// opens for it (platform::opened_entry): an existing file whose name differs
+// only in case keeps its own name when that is the one.
 struct MonthFileNames {
     std::array<std::string, 13> path; // indexed by month, 1-12
     std::array<bool, 13> exists{};

@@ -3,6 +3,7 @@
 #include "platform/ascii.hpp"
 #include "platform/whole_files.hpp"
 #include "tools/import/dates.hpp"
+#include "tools/import/text.hpp"
 
 #include <algorithm>
 
@@ -35,13 +36,7 @@ void skip(FileReader& reader, Skip why, std::string_view line) {
 }
 
 bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return text;
+    return white_space.find(c) != std::string_view::npos;
 }
 
 // Runs of blanks and tabs inside a text, and the gaps comments leave, become one blank.
@@ -228,8 +223,15 @@ int import_calendar_file(const std::string& path, ImportState& state,
             ++state.errors;
             return 0;
         }
+        if (!as_utf8(bytes, why)) {
+            state.notes.push_back(included_at.empty()
+                                      ? path + ": error: " + why
+                                      : std::string(included_at) + "error: " + path + " " + why);
+            ++state.errors;
+            return 0;
+        }
         // Only the text is kept while included files are read.
-        text = without_comments(bytes, unclosed_at);
+        text = without_comments(with_line_feeds(bytes), unclosed_at);
     }
     return read_calendar_text(path, text, unclosed_at, state);
 }

@@ -19,7 +19,8 @@ struct ImportedEntry {
     std::string year{};       // four digits or empty, when not in the text
     int end_month = 0;        // a reminder range's last day, when it has one
     int end_day = 0;
-    int weekday = 0; // 1 (Sunday) to 7: a reminder shown on that weekday only
+    int weekday = 0;          // 1 Sunday ... 7 Saturday: shown on that weekday only
+    bool anniversary = false; // a card's date other than its birthday
 };
 
 // Why a line became no entry.
@@ -38,6 +39,9 @@ enum class Skip {
     date_as_text,
     card_date_unknown,
     card_without_name,
+    card_date_again,
+    card_date_unlabelled,
+    card_unended,
     // iCalendar
     single_event,
     daily,
@@ -57,7 +61,7 @@ enum class Skip {
     same_line,
 };
 
-inline constexpr std::size_t skip_reasons = 29;
+inline constexpr std::size_t skip_reasons = 32;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -73,6 +77,9 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "card date given as text (VALUE=text)",
     "card date not understood",
     "card date without a name",
+    "second birthday or anniversary of a card",
+    "card date without a label (X-ABDATE)",
+    "card without its END:VCARD",
     "event that does not recur",
     "event that recurs daily",
     "event on a weekday-relative day (BYDAY)",
@@ -104,7 +111,8 @@ struct ImportState {
     int errors = 0;
     std::set<std::string> files_read; // each file once, as include guards would have it
     std::vector<std::string> easter_names;
-    int include_depth = 0; // of the file being read, 0 for one named on the command line
+    int include_depth = 0;    // of the file being read, 0 for one named on the command line
+    int controls_dropped = 0; // control characters taken out of the texts
 };
 
 // Where the calendar files of the system live.

@@ -5,12 +5,28 @@
 
 namespace nivex::tools {
 
-// A text as one line of an event file: control bytes (a line feed that an
-// escape gave, a tab) become blanks, runs of blanks one, and the ends lose theirs.
+// A text as one line of an event file: the blanks of a text (a line feed
+// that an escape gave, a tab, CR, VT, FF) become blanks, runs of blanks one,
+// and the ends lose theirs. Other control bytes stay for drop_controls.
 std::string one_line(std::string_view text);
+
+// Takes out of an imported text the characters a terminal would obey: C0
+// controls and DEL, C1 controls (U+0080 to U+009F, in UTF-8 or as the
+// single Latin-1 byte) and the bidirectional embeddings, overrides and
+// isolates; the blanks they leave become one. Gives how many it took out.
+int drop_controls(std::string& text);
 
 // True when the first line of `bytes` that is not blank, after a byte order
 // mark, is `line` (in any case, blanks around it ignored).
 bool first_line_is(std::string_view bytes, std::string_view line);
+
+// The bytes with each line end as one line feed: LF, CR LF, CR CR LF (as iOS
+// writes it) and a CR alone.
+std::string with_line_feeds(std::string_view bytes);
+
+// UTF-16 with a byte order mark becomes UTF-8, in place; 1 when the bytes
+// can be read as they are now, 0 with the reason in `why` for UTF-16 without
+// a mark, which is told by its NUL bytes.
+int as_utf8(std::string& bytes, std::string& why);
 
 } // namespace nivex::tools

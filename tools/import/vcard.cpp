@@ -2,10 +2,12 @@
 
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/sample_years.hpp"
 #include "tools/import/text.hpp"
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,22 +16,15 @@ namespace nivex::tools {
 
 namespace {
 
-// Any leap year: a date without a year may be February 29.
-constexpr int leap_year = 2024;
-
-// A property line once its folds are undone, with the line it began on.
-struct LogicalLine {
-    std::size_t number;
-    std::string text;
-};
-
 struct Parameter {
     std::string name;  // upper case; empty for a bare 2.1 word such as QUOTED-PRINTABLE
     std::string value; // without quotes
 };
 
 struct Property {
-    std::string name; // upper case, without its group ("item1.")
+    std::size_t line = 0;
+    std::string group; // "item1" of "item1.X-ABDATE", upper case
+    std::string name;  // upper case, without its group
     std::vector<Parameter> parameters;
     std::string value; // decoded bytes, text escapes still in place
 };
@@ -38,8 +33,9 @@ struct Card {
     std::size_t line = 0; // of BEGIN:VCARD
     std::string formatted_name;
     std::string name;
-    std::optional<Property> birthday;
-    std::optional<Property> anniversary;
+    std::vector<Property> dates;               // in the order written
+    std::map<std::string, std::string> labels; // X-ABLabel by group
+    bool agent_follows = false;                // a 2.1 AGENT: with its card on the lines after it
 };
 
 struct CardDate {
@@ -48,31 +44,49 @@ struct CardDate {
     int day;
 };
 
+// A property line once its folds are undone, with the line it began on.
+struct LogicalLine {
+    std::size_t number;
+    std::string text;
+};
+
+// How far the head (name and parameters) of the line being put together is
+// known, so that each fold is looked at once: the head ends at the first
+// colon outside double quotes.
+struct HeadSearch {
+    std::size_t scanned = 0;
+    bool quoted = false;
+    bool found = false;
+    bool quoted_printable = false;
+};
+
 bool is_quoted_printable(std::string_view head) {
     const std::string upper = upper_cased(head);
     return upper.find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
-// The head of a line (its name and parameters) ends at the first colon
-// outside double quotes.
-std::size_t head_end(std::string_view text) {
-    bool quoted = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '"') quoted = !quoted;
-        if (text[at] == ':' && !quoted) return at;
+void search_head(HeadSearch& search, std::string_view text) {
+    for (; !search.found && search.scanned < text.size(); ++search.scanned) {
+        const char c = text[search.scanned];
+        if (c == '"') search.quoted = !search.quoted;
+        if (c != ':' || search.quoted) continue;
+        search.found = true;
+        search.quoted_printable = is_quoted_printable(text.substr(0, search.scanned));
+        return;
     }
-    return std::string_view::npos;
 }
 
-bool is_quoted_printable_line(std::string_view text) {
-    const std::size_t end = head_end(text);
-    return end != std::string_view::npos && is_quoted_printable(text.substr(0, end));
+// A card's first and last lines are never part of a value, even after a
+// quoted-printable value that ends in a soft break.
+bool opens_or_closes_card(std::string_view line) {
+    return same_folded(line, "BEGIN:VCARD") || same_folded(line, "END:VCARD");
 }
 
 // Folding puts a blank or a tab before a continued line; a 2.1 quoted-printable
 // value instead ends its broken lines with "=".
 std::vector<LogicalLine> logical_lines(std::string_view bytes) {
     std::vector<LogicalLine> lines;
+    HeadSearch search;
     bool soft_break = false;
     std::size_t number = 0;
     for (std::size_t at = 0; at <= bytes.size();) {
@@ -80,19 +94,29 @@ std::vector<LogicalLine> logical_lines(std::string_view bytes) {
         std::string_view line = bytes.substr(at, end - at);
         at = end + 1;
         ++number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        while (line.ends_with('\r')) line.remove_suffix(1);
         const bool folded = !lines.empty() && (line.starts_with(' ') || line.starts_with('\t'));
-        if (soft_break)
+        if (soft_break && !opens_or_closes_card(line)) {
             lines.back().text += line;
-        else if (folded)
+        } else if (folded && !soft_break) {
             lines.back().text += line.substr(1);
-        else
+        } else {
             lines.push_back({number, std::string(line)});
+            search = HeadSearch{};
+        }
         std::string& text = lines.back().text;
-        soft_break = text.ends_with('=') && is_quoted_printable_line(text);
+        search_head(search, text);
+        soft_break = search.quoted_printable && text.ends_with('=');
         if (soft_break) text.pop_back();
     }
     return lines;
+}
+
+// The head of a line ends at the first colon outside double quotes.
+std::size_t head_end(std::string_view text) {
+    HeadSearch search;
+    search_head(search, text);
+    return search.found ? search.scanned : std::string_view::npos;
 }
 
 // Splits at `separator` outside double quotes.
@@ -183,17 +207,20 @@ std::string as_utf8(std::string text, std::string_view charset) {
     return converted;
 }
 
-std::optional<Property> property_of(std::string_view line) {
-    const std::size_t end = head_end(line);
+std::optional<Property> property_of(const LogicalLine& line) {
+    const std::string_view text = line.text;
+    const std::size_t end = head_end(text);
     if (end == std::string_view::npos) return std::nullopt;
-    const std::vector<std::string_view> head = split_unquoted(line.substr(0, end), ';');
+    const std::vector<std::string_view> head = split_unquoted(text.substr(0, end), ';');
     Property property;
+    property.line = line.number;
     const std::size_t dot = head[0].rfind('.');
+    if (dot != std::string_view::npos) property.group = upper_cased(head[0].substr(0, dot));
     property.name = upper_cased(dot == std::string_view::npos ? head[0] : head[0].substr(dot + 1));
     for (std::size_t i = 1; i < head.size(); ++i)
         property.parameters.push_back(parameter_of(head[i]));
-    std::string value(line.substr(end + 1));
-    if (is_quoted_printable(line.substr(0, end))) value = quoted_printable_decoded(value);
+    std::string value(text.substr(end + 1));
+    if (is_quoted_printable(text.substr(0, end))) value = quoted_printable_decoded(value);
     const Parameter* charset = find_parameter(property, "CHARSET");
     property.value = charset ? as_utf8(std::move(value), charset->value) : std::move(value);
     return property;
@@ -243,47 +270,73 @@ std::string name_put_together(std::string_view value) {
     return one_line(name);
 }
 
-bool all_digits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), is_digit);
+// `text` laid out as `form`, where 'd' stands for a digit and every other
+// byte for itself.
+bool has_form(std::string_view text, std::string_view form) {
+    if (text.size() != form.size()) return false;
+    for (std::size_t i = 0; i < form.size(); ++i)
+        if (form[i] == 'd' ? !is_digit(text[i]) : text[i] != form[i]) return false;
+    return true;
 }
 
-int number_of(std::string_view digits) {
-    int value = 0;
-    for (const char c : digits) value = 10 * value + (c - '0');
-    return value;
+template <std::size_t N>
+bool has_any_form(std::string_view text, const std::array<std::string_view, N>& forms) {
+    return std::any_of(forms.begin(), forms.end(),
+                       [&](std::string_view form) { return has_form(text, form); });
 }
 
-// The digits of a date with its dashes taken out: "1985-04-12" and "19850412"
-// give "19850412", "--04-12" and "--0412" give "--0412".
-std::string compact_date(std::string_view text) {
-    const bool no_year = text.starts_with("--");
-    if (no_year) text.remove_prefix(2);
-    std::string digits;
-    for (const char c : text)
-        if (c != '-') digits += c;
-    return no_year ? "--" + digits : digits;
+// A time after the T: hours, minutes and seconds, the later ones optional,
+// in the basic or (3.0) extended form, then an optional zone.
+bool is_card_time(std::string_view text) {
+    constexpr std::array<std::string_view, 5> times{"dd", "dddd", "dddddd", "dd:dd", "dd:dd:dd"};
+    constexpr std::array<std::string_view, 4> zones{"", "Z", "dd", "dddd"};
+    const std::size_t zone = text.find_first_of("Z+-");
+    const std::string_view time = text.substr(0, zone);
+    std::string_view offset = zone == std::string_view::npos ? "" : text.substr(zone);
+    if (offset.starts_with('+') || offset.starts_with('-')) {
+        offset.remove_prefix(1);
+        if (has_form(offset, "dd:dd")) offset = "dddd";
+        if (offset.empty() || offset == "Z") return false;
+    }
+    return has_any_form(time, times) && (offset == "dddd" || has_any_form(offset, zones));
 }
+
+// The dates with a month and a day as vCard writes them, 4.0 in its basic
+// form, 3.0 in the extended one: 19850412, 1985-04-12, --0412, --04-12.
+std::optional<CardDate> date_of(std::string_view text) {
+    if (has_form(text, "dddddddd"))
+        return CardDate{number_of(text.substr(0, 4)), number_of(text.substr(4, 2)),
+                        number_of(text.substr(6, 2))};
+    if (has_form(text, "dddd-dd-dd"))
+        return CardDate{number_of(text.substr(0, 4)), number_of(text.substr(5, 2)),
+                        number_of(text.substr(8, 2))};
+    if (has_form(text, "--dddd"))
+        return CardDate{-1, number_of(text.substr(2, 2)), number_of(text.substr(4, 2))};
+    if (has_form(text, "--dd-dd"))
+        return CardDate{-1, number_of(text.substr(2, 2)), number_of(text.substr(5, 2))};
+    return std::nullopt;
+}
+
+// Years that contact programs write for a date without a year.
+constexpr std::array<int, 2> placeholder_years{1604, 0};
 
 std::optional<CardDate> card_date(const Property& property) {
     std::string_view text = property.value;
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    text = text.substr(0, text.find('T'));
-    const std::string date = compact_date(text);
-    const bool no_year = date.starts_with("--");
-    const std::string_view digits = std::string_view(date).substr(no_year ? 2 : 0);
-    if (digits.size() != (no_year ? 4 : 8) || !all_digits(digits)) return std::nullopt;
-    CardDate found{no_year ? -1 : number_of(digits.substr(0, 4)),
-                   number_of(digits.substr(no_year ? 0 : 4, 2)),
-                   number_of(digits.substr(no_year ? 2 : 6, 2))};
+    text = trimmed(text, " \t");
+    const std::size_t time = text.find('T');
+    if (time != std::string_view::npos && !is_card_time(text.substr(time + 1))) return std::nullopt;
+    std::optional<CardDate> found = date_of(text.substr(0, time));
+    if (!found) return std::nullopt;
+    if (std::find(placeholder_years.begin(), placeholder_years.end(), found->year) !=
+        placeholder_years.end())
+        found->year = -1;
     // Apple writes a birthday without a year under a year it names.
     if (const Parameter* omitted = find_parameter(property, "X-APPLE-OMIT-YEAR");
-        omitted && all_digits(omitted->value) && !omitted->value.empty() &&
-        number_of(omitted->value.substr(0, 4)) == found.year)
-        found.year = -1;
-    const int year = found.year < 0 ? leap_year : found.year;
-    if (found.month < 1 || found.month > 12 || found.day < 1 ||
-        found.day > month_length(found.month, year))
+        omitted && has_form(omitted->value, "dddd") && number_of(omitted->value) == found->year)
+        found->year = -1;
+    const int year = found->year < 0 ? leap_sample_year : found->year;
+    if (found->month < 1 || found->month > 12 || found->day < 1 ||
+        found->day > month_length(found->month, year))
         return std::nullopt;
     return found;
 }
@@ -303,71 +356,137 @@ std::string four_digits(int year) {
     return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
 }
 
-void add_date(ImportState& state, const Card& card, const Property& property, bool birthday,
-              const std::string& path) {
-    const std::string& name = card.formatted_name.empty() ? card.name : card.formatted_name;
+const std::string& name_of(const Card& card) {
+    return card.formatted_name.empty() ? card.name : card.formatted_name;
+}
+
+std::string shown_name(const Card& card) {
+    return name_of(card).empty() ? "(no name)" : name_of(card);
+}
+
+// What a date of a card is for.
+enum class DateUse { birthday, anniversary, labelled, unlabelled };
+
+// The names under which contact programs write an anniversary.
+constexpr std::array<std::string_view, 4> anniversary_names{
+    "ANNIVERSARY", "X-ANNIVERSARY", "X-MS-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY"};
+
+bool is_date_property(std::string_view name) {
+    return name == "BDAY" || name == "X-ABDATE" ||
+           std::find(anniversary_names.begin(), anniversary_names.end(), name) !=
+               anniversary_names.end();
+}
+
+// Apple writes its own labels as "_$!<Anniversary>!$_", a user's as they are.
+std::string label_of(const Card& card, const Property& property) {
+    const auto found =
+        property.group.empty() ? card.labels.end() : card.labels.find(property.group);
+    if (found == card.labels.end()) return {};
+    std::string_view label = found->second;
+    if (label.starts_with("_$!<") && label.ends_with(">!$_") && label.size() >= 8)
+        label = label.substr(4, label.size() - 8);
+    return one_line(unescaped(label));
+}
+
+DateUse use_of(const Property& property, const std::string& label) {
+    if (property.name == "BDAY") return DateUse::birthday;
+    if (property.name != "X-ABDATE" || same_folded(label, "Anniversary"))
+        return DateUse::anniversary;
+    return label.empty() ? DateUse::unlabelled : DateUse::labelled;
+}
+
+// Takes one date of a card: a birthday, an anniversary or another date that
+// Apple labels; every date that gives no entry is counted.
+void add_date(ImportState& state, const Card& card, const Property& property, DateUse use,
+              const std::string& label, const std::string& path) {
+    const std::string& name = name_of(card);
     const std::string what = name.empty() ? property.name + ":" + one_line(property.value) : name;
-    if (gives_text(property)) return count(state, Skip::date_as_text, path, card.line, what);
+    const auto skip = [&](Skip why) { count(state, why, path, property.line, what); };
+    if (use == DateUse::unlabelled) return skip(Skip::card_date_unlabelled);
+    if (gives_text(property)) return skip(Skip::date_as_text);
     const std::optional<CardDate> date = card_date(property);
-    if (!date) return count(state, Skip::card_date_unknown, path, card.line, what);
-    if (name.empty()) return count(state, Skip::card_without_name, path, card.line, what);
+    if (!date) return skip(Skip::card_date_unknown);
+    if (name.empty()) return skip(Skip::card_without_name);
     ImportedEntry entry{date->month, date->day, name};
     entry.year_in_text = false;
-    entry.kind = birthday ? 'B' : 'R';
+    entry.kind = use == DateUse::birthday ? 'B' : 'R';
+    entry.anniversary = use == DateUse::anniversary;
     const std::string year = date->year < 0 ? std::string() : four_digits(date->year);
-    if (birthday)
+    if (use == DateUse::birthday)
         entry.year = year;
     else
-        entry.text = "Anniversary of " + name + (year.empty() ? "" : ", " + year);
+        entry.text =
+            (use == DateUse::anniversary ? "Anniversary of " + name : name + ": " + label) +
+            (year.empty() ? "" : ", " + year);
     state.entries.push_back(std::move(entry));
 }
 
+// A card has one birthday and one anniversary; a second is counted (4.0
+// gives alternatives of one date that way).
 void finish_card(ImportState& state, const Card& card, const std::string& path) {
-    if (!card.birthday && !card.anniversary) {
-        const std::string& name = card.formatted_name.empty() ? card.name : card.formatted_name;
-        return count(state, Skip::card_without_date, path, card.line, name);
+    if (card.dates.empty())
+        return count(state, Skip::card_without_date, path, card.line, shown_name(card));
+    bool birthday = false, anniversary = false;
+    for (const Property& property : card.dates) {
+        const std::string label = label_of(card, property);
+        const DateUse use = use_of(property, label);
+        const bool one_only = use == DateUse::birthday || use == DateUse::anniversary;
+        bool& taken = use == DateUse::birthday ? birthday : anniversary;
+        if (one_only && taken) {
+            count(state, Skip::card_date_again, path, property.line, shown_name(card));
+            continue;
+        }
+        if (one_only) taken = true;
+        add_date(state, card, property, use, label, path);
     }
-    if (card.birthday) add_date(state, card, *card.birthday, true, path);
-    if (card.anniversary) add_date(state, card, *card.anniversary, false, path);
 }
 
-// The first of each property counts; later ones (4.0 gives alternatives) do not.
+// The first FN and N count; later ones (4.0 gives alternatives) do not.
 void take_property(Card& card, Property property) {
+    card.agent_follows = property.name == "AGENT" && one_line(property.value).empty();
     if (property.name == "FN" && card.formatted_name.empty())
         card.formatted_name = one_line(unescaped(property.value));
     else if (property.name == "N" && card.name.empty())
         card.name = name_put_together(property.value);
-    else if (property.name == "BDAY" && !card.birthday)
-        card.birthday = std::move(property);
-    else if ((property.name == "ANNIVERSARY" || property.name == "X-ANNIVERSARY") &&
-             !card.anniversary)
-        card.anniversary = std::move(property);
+    else if (property.name == "X-ABLABEL" && !property.group.empty())
+        card.labels[property.group] = property.value;
+    else if (is_date_property(property.name))
+        card.dates.push_back(std::move(property));
 }
 
 } // namespace
 
 void read_vcards(std::string_view bytes, const std::string& path, ImportState& state) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    std::optional<Card> card;
-    int depth = 0; // a 2.1 card may hold another (AGENT), whose dates are not this one's
+    // The cards open now: a 2.1 card may hold another, its AGENT's, which
+    // is a card of its own. A card without its END ends where the next
+    // one begins, or with the file, and is counted.
+    std::vector<Card> open;
+    const auto cut_short = [&](const Card& card) {
+        count(state, Skip::card_unended, path, card.line, shown_name(card));
+    };
     for (const LogicalLine& line : logical_lines(bytes)) {
-        std::optional<Property> property = property_of(line.text);
+        std::optional<Property> property = property_of(line);
         if (!property) continue;
         const bool begins =
             property->name == "BEGIN" && same_folded(one_line(property->value), "VCARD");
         const bool ends =
             property->name == "END" && same_folded(one_line(property->value), "VCARD");
-        if (begins && depth++ == 0) {
-            card = Card{};
-            card->line = line.number;
-        } else if (ends && depth > 0 && --depth == 0) {
-            finish_card(state, *card, path);
-            card.reset();
-        } else if (card && depth == 1) {
-            take_property(*card, std::move(*property));
+        if (begins) {
+            if (!open.empty() && !open.back().agent_follows) {
+                cut_short(open.back());
+                open.pop_back();
+            }
+            if (!open.empty()) open.back().agent_follows = false;
+            open.emplace_back().line = line.number;
+        } else if (ends && !open.empty()) {
+            finish_card(state, open.back(), path);
+            open.pop_back();
+        } else if (!open.empty()) {
+            take_property(open.back(), std::move(*property));
         }
     }
-    if (card) finish_card(state, *card, path);
+    for (const Card& card : open) cut_short(card);
 }
 
 } // namespace nivex::tools
