@@ -287,7 +287,10 @@ std::string part_at_fault(const std::string& rule) {
         const bool is_freq = same_folded(part.substr(0, 5), "FREQ=");
         const std::string alone = is_freq ? part : "FREQ=YEARLY;" + part;
         icalerror_clear_errno();
-        if (icalrecurrencetype_from_string(alone.c_str()).freq == ICAL_NO_RECURRENCE) return part;
+        const icalrecurrencetype parsed = icalrecurrencetype_from_string(alone.c_str());
+        // The parse gives its RSCALE to the caller.
+        icalmemory_free_buffer(parsed.rscale);
+        if (parsed.freq == ICAL_NO_RECURRENCE) return part;
         at = end + 1;
     }
     return rule;
