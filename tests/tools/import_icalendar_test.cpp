@@ -169,6 +169,17 @@ TEST(ImportCalendar, AnEventWithoutItsEndEndsAtTheNext) {
          "R0202     Read before it\r\n",
          "c.ics:7: skipped: event without its END: Cut off\n" +
              summary_of(1, "        1  event without its END\n")},
+        {"an_event_inside_another_component",
+         {"-v"},
+         calendar("BEGIN:X-WRAP\n" +
+                  event("DTSTART;VALUE=DATE:20200101\n" + yearly + "SUMMARY:Wrapped\n") +
+                  "END:X-WRAP\n" +
+                  event("DTSTART;VALUE=DATE:20200202\n" + yearly + "SUMMARY:Read after it\n")),
+         "R0202     Read after it\r\n",
+         "c.ics:4: skipped: event inside another component, or one libical cannot read: (not "
+         "read)\n" +
+             summary_of(1, "        1  event inside another component, or one libical cannot "
+                           "read\n")},
         {"an_end_that_closes_nothing",
          {},
          "BEGIN:VCALENDAR\nEND:VEVENT\nEND:VALARM\n" +

@@ -15,6 +15,7 @@ struct Open {
 
 struct Nesting {
     std::string& out;
+    std::vector<std::size_t>& event_lines;
     std::vector<Open> open;
 };
 
@@ -76,8 +77,10 @@ int begin(Nesting& nesting, std::string name, std::string_view raw, std::size_t 
     nesting.open.push_back({name, line});
     if (nesting.open.size() > static_cast<std::size_t>(deepest_nesting)) return 0;
     put_line(nesting.out, raw);
-    if (name == "VEVENT")
+    if (name == "VEVENT") {
         nesting.out.append(line_mark).append(":").append(std::to_string(line)) += "\r\n";
+        nesting.event_lines.push_back(line);
+    }
     return 1;
 }
 
@@ -95,7 +98,8 @@ int check_nesting(std::string_view bytes, CheckedCalendar& checked) {
     checked.text.clear();
     checked.text.reserve(bytes.size() + bytes.size() / 8);
     checked.too_deep_at = 0;
-    Nesting nesting{checked.text, {}};
+    checked.event_lines.clear();
+    Nesting nesting{checked.text, checked.event_lines, {}};
     std::string unfolded;
     std::size_t at = 0;
     std::size_t line = 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nivex::tools {
 
@@ -16,8 +17,9 @@ inline constexpr std::string_view line_mark = "X-NIVEX-LINE";
 inline constexpr std::string_view unended_mark = "X-NIVEX-UNENDED";
 
 struct CheckedCalendar {
-    std::string text;          // what libical is given
-    std::size_t too_deep_at{}; // the line of the BEGIN past the deepest nesting, else 0
+    std::string text;                     // what libical is given
+    std::size_t too_deep_at{};            // the line of the BEGIN past the deepest nesting, else 0
+    std::vector<std::size_t> event_lines; // of each BEGIN:VEVENT given
 };
 
 // Puts the BEGIN and END lines of an iCalendar text in order before libical

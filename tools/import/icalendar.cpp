@@ -431,6 +431,18 @@ void read_events(Reading& reading) {
     }
 }
 
+// Events that libical put inside another component, or did not keep, are
+// counted by the lines that the check saw them begin on.
+void count_unread(Reading& reading, const std::vector<std::size_t>& event_lines) {
+    std::set<std::string> read;
+    for (const Event& event : reading.events) read.insert(event.where);
+    for (const std::size_t line : event_lines) {
+        const std::string where = reading.path + ":" + std::to_string(line);
+        if (!read.contains(where))
+            count_skip(reading.state, Skip::event_unread, where, "(not read)");
+    }
+}
+
 } // namespace
 
 int read_icalendar(std::string_view bytes, const std::string& path, ImportState& state) {
@@ -454,6 +466,7 @@ int read_icalendar(std::string_view bytes, const std::string& path, ImportState&
     Reading reading{state, path, {}, {}, {}, {}};
     collect_events(reading, root.get());
     read_events(reading);
+    count_unread(reading, checked.event_lines);
     return 1;
 }
 

@@ -59,9 +59,10 @@ enum class Skip {
     cancelled,
     event_unended,
     same_line,
+    event_unread,
 };
 
-inline constexpr std::size_t skip_reasons = 32;
+inline constexpr std::size_t skip_reasons = 33;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -96,6 +97,7 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "cancelled event (STATUS:CANCELLED)",
     "event without its END",
     "event that gives the same line as one before it",
+    "event inside another component, or one libical cannot read",
 };
 
 // How deep #include lines may nest; calendar files nest two or three deep.
