@@ -431,6 +431,22 @@ TEST(ImportCalendar, RealExports) {
          2,
          ""},
         {"facebook-friends-birthdays.ics", {"--kind", "B"}, {}, 310, ""},
+        // Every event yearly; one whose rule ends, UNTIL before its start.
+        {"apple-ical10-lotr.ics",
+         {},
+         {"R0308     Deaths of Denethor & Theoden"},
+         36,
+         "        1  event whose recurrence ends (COUNT, UNTIL)\n"},
+        {"apple-ical15-Misc.History.ics", {"--kind", "S"}, {}, 437, ""},
+        // Two days that the export holds twice, once under another UID.
+        {"mozilla-tb-UkraineHolidays.ics",
+         {},
+         {},
+         131,
+         "       14  event that does not recur\n"
+         "       46  event on a weekday-relative day (BYDAY)\n"
+         "        1  one occurrence of a recurring event (RECURRENCE-ID)\n"
+         "        2  event that gives the same line as one before it\n"},
         {"apple-ical10-phpicalendar.ics",
          {},
          {"R000100316Recurring Weekly", "R0019     Recurring Monthly"},
