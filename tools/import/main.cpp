@@ -177,14 +177,20 @@ void print_summary(const ImportState& state, const MonthFileNames& names,
     print_skipped(state);
 }
 
+// A weekday's line keeps to one line; other texts to the continuation lines allowed.
 void print_shortened(const ImportState& state, char kind) {
-    const auto shortened =
-        std::count_if(state.entries.begin(), state.entries.end(),
-                      [kind](const ImportedEntry& entry) { return entry_shortened(kind, entry); });
-    if (shortened > 0)
-        std::fprintf(stderr, "nivex-import: %td %s shortened to %zu lines, ending in \"%s\"\n",
-                     shortened, shortened == 1 ? "text" : "texts", 1 + most_continuation_lines,
-                     shortened_mark.data());
+    for (const bool weekday : {false, true}) {
+        const auto shortened = std::count_if(state.entries.begin(), state.entries.end(),
+                                             [kind, weekday](const ImportedEntry& entry) {
+                                                 return (entry.weekday != 0) == weekday &&
+                                                        entry_shortened(kind, entry);
+                                             });
+        if (shortened > 0)
+            std::fprintf(stderr, "nivex-import: %td %s shortened to %zu %s, ending in \"%s\"\n",
+                         shortened, shortened == 1 ? "text" : "texts",
+                         weekday ? 1 : 1 + most_continuation_lines,
+                         weekday ? "line (a weekday's)" : "lines", shortened_mark.data());
+    }
 }
 
 int refuse_existing(const MonthFileNames& names) {
