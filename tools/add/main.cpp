@@ -236,7 +236,7 @@ int personal_file(std::string& path, std::string& why) {
         return 0;
     }
     std::string found;
-    const int held = platform::find_case_variant(dir, personal_file_name, found, why);
+    const int held = platform::opened_entry(dir, personal_file_name, found, why);
     if (held < 0) {
         why = dir + ": " + why;
         return 0;
