@@ -423,7 +423,10 @@ void add_date(ImportState& state, const Card& card, const Property& property, Da
 
 // A card has one birthday and one anniversary; a second is counted (4.0
 // gives alternatives of one date that way).
-void finish_card(ImportState& state, const Card& card, const std::string& path) {
+void finish_card(ImportState& state, Card& card, const std::string& path) {
+    // Taken out here, so that a name of nothing else counts as none.
+    state.controls_dropped += drop_controls(card.formatted_name);
+    if (card.formatted_name.empty()) state.controls_dropped += drop_controls(card.name);
     if (card.dates.empty())
         return count(state, Skip::card_without_date, path, card.line, shown_name(card));
     bool birthday = false, anniversary = false;
