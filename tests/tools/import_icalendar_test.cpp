@@ -362,6 +362,12 @@ TEST(ImportCalendar, VerboseNamesFileAndLine) {
          "c.ics:13: skipped: event that does not recur: Once\n" +
              summary_of(1, "        1  event that does not recur\n"
                            "        1  event without a summary or a start\n")},
+        {"summary_of_controls_alone",
+         {"-v"},
+         calendar(event("DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=YEARLY\nSUMMARY:\x1b\x07\n")),
+         "",
+         "c.ics:3: skipped: event without a summary or a start: (no summary)\n" +
+             nothing_found("        1  event without a summary or a start\n")},
         {"bare_events",
          {"-v"},
          event("DTSTART;VALUE=DATE:20200102\nRRULE:FREQ=YEARLY\nSUMMARY:Bare\n") +
