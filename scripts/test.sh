@@ -8,10 +8,15 @@ missing=()
 # The tests preload the library itself, not the faketime wrapper.
 dpkg -s libfaketime >/dev/null 2>&1 || missing+=(libfaketime)
 command -v tmux >/dev/null || missing+=(tmux)
+# The login tests run zsh and fish as login shells (and skip a shell that is missing).
+command -v zsh >/dev/null || missing+=(zsh)
+command -v fish >/dev/null || missing+=(fish)
 command -v clang-format >/dev/null || missing+=(clang-format)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
+# The layer check and some data tests are Python.
+command -v python3 >/dev/null || missing+=(python3)
 dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
 # The Debian package's test records library dependencies with dpkg-shlibdeps.
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)

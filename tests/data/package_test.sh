@@ -31,10 +31,11 @@ if [ "$mode" = lintian ]; then
 fi
 
 dpkg-deb -c "$package" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sort >"$work/contents"
-want=(/usr/bin/nivex /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
+want=(/usr/bin/nivex /usr/bin/nivex-add /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
     /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1.gz
     /usr/share/man/man1/nivex-check.1.gz /usr/share/man/man1/nivex-import.1.gz
-    /usr/share/man/man1/nivex-setup.1.gz /usr/share/doc/nivex/copyright
+    /usr/share/man/man1/nivex-setup.1.gz /usr/share/man/man1/nivex-add.1.gz
+    /usr/share/doc/nivex/copyright
     /usr/share/doc/nivex/changelog.gz /usr/share/doc/nivex/event-files.md
     /usr/share/lintian/overrides/nivex)
 for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
@@ -60,9 +61,16 @@ grep -q "December 24, $(date +%Y)"$'\r$' december.out && grep -q $'^Happy Birthd
     fail "unexpected report: $(cat december.out)"
 "$root/usr/bin/nivex-check" "$root"/usr/share/nivex/NIVEX.* >check.out || fail "$(cat check.out)"
 
-# nivex-setup from the unpacked tree links its month files.
-mkdir home
-HOME=$work/home SHELL=/bin/sh "$root/usr/bin/nivex-setup" >setup.out || fail "$(cat setup.out)"
-[ "$(readlink home/.local/share/nivex/NIVEX.DEC)" = "$root/usr/share/nivex/NIVEX.DEC" ] ||
-    fail "setup did not link the month files: $(cat setup.out)"
+# nivex-setup from the unpacked tree, run by a user of its own (it refuses
+# root in another's home), links its month files.
+if [ "$(id -u)" = 0 ]; then
+    . "$source/tests/setup/users.sh"
+    trap 'remove_users; rm -rf "$work"' EXIT
+    make_user user /bin/sh "$work/home"
+    as_user "$user" "$root/usr/bin/nivex-setup" >setup.out || fail "$(cat setup.out)"
+    [ "$(readlink home/.local/share/nivex/NIVEX.DEC)" = "$root/usr/share/nivex/NIVEX.DEC" ] ||
+        fail "setup did not link the month files: $(cat setup.out)"
+else
+    echo "not root: nivex-setup not tried, since that needs a user of its own"
+fi
 echo "$(basename "$package"): $(wc -l <"$work/contents") entries, ran from $root"

@@ -1,49 +1,53 @@
 #!/usr/bin/env bash
-# Logins of a user whose home directory is 60 characters long, after an
-# install with `--prefix ~/.local` and nivex-setup: bash login shells in a
-# tmux pane, with the real clock and the installed (static) program. The
-# stamp is moved to yesterday with touch, not with a fake clock.
-# Usage: login_test.sh CMAKE BUILD_DIR
+# Logins of a real user whose login shell is SHELL and whose home directory
+# is 60 characters long, after an install with `--prefix ~/.local` and
+# nivex-setup: `su - USER` in a tmux pane, with the real clock and the
+# installed (static) program. The stamp is moved to yesterday with touch, not
+# with a fake clock.
+# Usage: login_test.sh SHELL CMAKE BUILD_DIR
 set -euo pipefail
-cmake=$1 build=$2
+shell_name=$1 cmake=$2 build=$3
 
-command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
+skip() { echo "$*" >&2; exit 77; }
+[ "$(id -u)" = 0 ] || skip "the login tests make a user and need root"
+command -v tmux >/dev/null || skip "tmux is not installed"
+shell_path=$(command -v "$shell_name") || skip "$shell_name is not installed"
 
 work=$(mktemp -d /tmp/nivex-login-XXXXXX)
 home=$work/home
 while ((${#home} < 60)); do home+=x; done
 home=${home:0:60}
-mkdir "$home"
 socket=$work/tmux.sock
 unset TMUX
 
 tm() { tmux -S "$socket" -f /dev/null "$@"; }
 # A shell ended by the server's hangup still saves its history in the home,
-# so the directory goes only once the server and the login have gone.
+# so the directory goes only once the server and the user's processes have.
 cleanup() {
     tm kill-server 2>/dev/null || true
     eventually server_gone || true
-    eventually login_gone || true
+    remove_users
     rm -rf "$work"
 }
-trap cleanup EXIT
 
-everything() {
+everything() { # [target]
     local screen
-    screen=$(tm capture-pane -p -J -S - -t login 2>&1) || echo "capture-pane failed: $screen" >&2
+    screen=$(tm capture-pane -p -J -S - -t "${1:-login}" 2>&1) || echo "capture-pane failed: $screen" >&2
     printf '%s\n' "$screen"
 }
 # One capture kept in a file, so that every check reads the same screen.
-keep_screen() { everything >"$work/screen"; }
+keep_screen() { everything "$@" >"$work/screen"; }
 fail() {
     {
-        echo "FAIL: $*"
+        echo "FAIL [$shell_name]: $*"
         echo "--- screen and history ---"
         everything || true
         echo "--- end ---"
     } >&2
     exit 1
 }
+. "$(dirname "$0")/users.sh"
+trap cleanup EXIT
 
 # Polls every 50 ms, for 30 s at most, until the command succeeds.
 eventually() {
@@ -57,15 +61,15 @@ eventually() {
 # The shell writes this line just before each prompt, so once it is there
 # as often as expected, all that came before it is on the screen.
 ready='--- ready for a command ---'
-prompts_are() { keep_screen && [ "$(grep -cxF -- "$ready" "$work/screen")" = "$1" ]; }
+# (zsh pads it with blanks to the screen's width.)
+prompts_are() { keep_screen && (($(grep -c -- "^$ready *\$" "$work/screen") >= $1)); }
 
 # The report pauses each screenful; one space answers each pause. A pause
 # stays on the screen once answered, so pauses seen and answered are counted.
 answered=0
-past_pauses() {
+past_pauses() { # prompts
     local pauses
-    keep_screen
-    grep -qxF -- "$ready" "$work/screen" && return 0
+    prompts_are "$1" && return 0
     pauses=$(grep -c 'Press SPACE for more\.\.\.$' "$work/screen") || true
     if ((pauses > answered)); then
         tm send-keys -t login Space
@@ -74,43 +78,77 @@ past_pauses() {
     return 1
 }
 
-# A login: bash as a login shell in a clean environment, as login(1) starts it,
-# but for the line before each prompt. The server of the previous login has
-# gone, so that this one does not join it as it shuts down.
+# A login as login(1) starts one, through su. The server of the previous
+# login has gone, so that this one does not join it as it shuts down.
 server=
-login_pid=
 login() {
     eventually server_gone || fail "the previous tmux server did not end"
-    env -i HOME="$home" SHELL=/bin/bash USER=nivex LOGNAME=nivex TERM=screen LANG=C \
-        PATH=/usr/bin:/bin PROMPT_COMMAND="echo '$ready'" \
-        tmux -S "$socket" -f /dev/null new-session -d -s login -x 120 -y 40 -c "$home" \
-        bash -l
+    env -i PATH=/usr/bin:/bin TERM=screen LANG=C \
+        tmux -S "$socket" -f /dev/null new-session -d -s login -x 120 -y 40 "su - $user"
     server=$(tm display-message -p '#{pid}')
-    login_pid=$(tm display-message -p -t login '#{pane_pid}')
     tm set-option -g status off
     answered=0
-    eventually past_pauses || fail "the login did not reach its prompt"
+    eventually past_pauses 1 || fail "the login did not reach its prompt"
 }
 logout() {
     tm send-keys -t login 'exit' Enter
-    eventually login_gone || fail "the login shell did not end"
+    eventually server_gone || fail "the login did not end"
+    eventually user_gone "$user" || fail "processes of the login are left"
 }
 server_gone() { [ -z "$server" ] || ! kill -0 "$server" 2>/dev/null; }
-# No process is left in the login's session.
-login_gone() { [ -z "$login_pid" ] || [ -z "$(ps -o pid= -s "$login_pid")" ]; }
+# Types a command line and waits for the prompt after it, answering pauses.
+type_line() { # text prompts
+    tm send-keys -t login -l "$1"
+    tm send-keys -t login Enter
+    eventually past_pauses "$2" || fail "the command did not end: $1"
+}
 greeted() {
     keep_screen
     grep -qE '^Good (morning|afternoon|evening)!  It'"'"'s ' "$work/screen"
 }
+yesterday() { touch -d "yesterday 12:00" "$data/NIVEX.EXE"; }
+stamped_yesterday() { [ "$(date -r "$data/NIVEX.EXE" +%F)" = "$(date -d yesterday +%F)" ]; }
+
+# The user's own start-up files: a line before each prompt, and for bash a
+# ~/.profile that reads ~/.bashrc, as Debian's does.
+status_word='$?'
+make_user user "$shell_path" "$home"
+case $shell_name in
+bash)
+    printf '%s\n' 'if [ -f "$HOME/.bashrc" ]; then . "$HOME/.bashrc"; fi' >"$home/.profile"
+    printf '%s\n' "PROMPT_COMMAND=\"echo '$ready'\"" >"$home/.bashrc"
+    strict_file=$home/.profile
+    ;;
+zsh)
+    printf '%s\n' "precmd() { echo '$ready'; }" >"$home/.zshrc"
+    strict_file=$home/.zshrc
+    ;;
+dash)
+    printf '%s\n' "PS1='$ready"$'\n'"'" >"$home/.profile"
+    strict_file=$home/.profile
+    ;;
+fish)
+    mkdir -p "$home/.config/fish"
+    # At its first start fish reads every manual page in the background, a
+    # process that would outlive the logout, unless its folder is there.
+    mkdir -p "$home/.local/share/fish/generated_completions"
+    printf '%s\n' 'set -g fish_greeting' "function fish_prompt; echo '$ready'; echo -n '> '; end" \
+        >"$home/.config/fish/config.fish"
+    strict_file=
+    status_word='$status'
+    ;;
+*) fail "no start-up files for $shell_name" ;;
+esac
 
 "$cmake" --install "$build" --prefix "$home/.local" >"$work/install.log"
+chown -R "$user:" "$home"
 data=$home/.local/share/nivex
-HOME=$home SHELL=/bin/bash "$home/.local/bin/nivex-setup" >"$work/setup.out" ||
+as_user "$user" "$home/.local/bin/nivex-setup" >"$work/setup.out" 2>&1 ||
     fail "nivex-setup failed: $(cat "$work/setup.out")"
 grep -qxF "keeps the month files in $data: they are installed there" "$work/setup.out" ||
     fail "setup did not leave the installed month files alone: $(cat "$work/setup.out")"
-[ "$(grep -c '# nivex-setup$' "$home/.profile")" = 1 ] || fail "no login line in ~/.profile"
 
+# The first login shows the report and stamps; a second says nothing.
 login
 greeted || fail "the first login shows no report"
 grep -qxF 'Happy Birthday to...' "$work/screen" || fail "the first login shows no birthdays"
@@ -120,10 +158,9 @@ logout
 login
 greeted && fail "a second login the same day shows the report"
 # Any directory, a bare PATH: the shell function finds the data all the same.
-tm send-keys -t login 'cd / && nivex NOPAUSE 1224; echo "status=$?"' Enter
-eventually prompts_are 2 || fail "nivex 1224 did not end"
+type_line "cd / && nivex NOPAUSE 1224; echo \"status=$status_word\"" 2
 grep -qx 'status=0' "$work/screen" || fail "nivex 1224 failed"
-(cd "$data" && "$home/.local/bin/nivex" NOPAUSE 1224) | tr -d '\r' | sed -n '4,$p' |
+(cd "$data" && "$home/.local/bin/nivex" NOPAUSE 1224 </dev/null) | tr -d '\r' | sed -n '4,$p' |
     grep . >"$work/december.want"
 [ -s "$work/december.want" ] || fail "the bundled data holds nothing for 24 December"
 grep -qE "^Good (morning|afternoon|evening)!  It's .* December 24, $(date +%Y) *$" \
@@ -134,8 +171,66 @@ while IFS= read -r want; do
 done <"$work/december.want"
 logout
 
-touch -d "yesterday 12:00" "$data/NIVEX.EXE"
+# On a new day, a shell that is not a login shell shows the report too (sh
+# and dash read no start-up file there).
+if [ "$shell_name" != dash ]; then
+    login
+    greeted && fail "a login the same day shows the report"
+    yesterday
+    type_line "$shell_name" 2
+    greeted || fail "an interactive shell on a new day shows no report"
+    type_line exit 3
+    logout
+fi
+
+# Commands with a terminal whose input stays open, on a new day: they end at
+# once with their own output alone, and the stamp stays as it was; piped
+# input reaches the command whole.
+login
+yesterday
+run_as_user="setpriv --reuid=$user --regid=$user --init-groups env -i HOME=$home TERM=screen PATH=/usr/bin:/bin"
+n=0
+for command in "$run_as_user $shell_path -l -c 'echo hi'" "su - $user -c 'echo hi'" \
+    "printf 'ABCDEFGH\\n' | su - $user -c 'cat > piped'"; do
+    n=$((n + 1))
+    tm new-window -d -t login -n "run$n" "$command; echo \"--- ended \$?\"; exec sleep 600"
+    eventually eval 'keep_screen "login:run$n" && grep -q "^--- ended" "$work/screen"' ||
+        fail "$command did not end: $(everything "login:run$n")"
+    [ "$(grep . "$work/screen")" = "$( ([[ $command == *piped* ]] || echo hi); echo '--- ended 0')" ] ||
+        fail "$command shows: $(cat "$work/screen")"
+    tm kill-window -t "login:run$n"
+    stamped_yesterday || fail "$command stamped the day"
+done
+[ "$(cat "$home/piped")" = ABCDEFGH ] || fail "the piped input arrived as: $(cat "$home/piped")"
+logout
+
+# A run that fails does not end a shell that has set -e and set -u.
+cp "$data/NIVEX.OWN" "$work/own"
+printf 'R1301     no such date\n' >>"$data/NIVEX.OWN"
+if [ -n "$strict_file" ]; then
+    cp -p "$strict_file" "$work/strict"
+    { echo 'set -eu'; cat "$work/strict"; } >"$strict_file"
+fi
+yesterday
+login
+grep -q '^NIV006: Date should be MMDD not 1301' "$work/screen" || fail "the run did not fail"
+type_line "echo \"ali\"\"ve\"" 2
+grep -qx alive "$work/screen" || fail "the shell ended with the failing run"
+logout
+cp "$work/own" "$data/NIVEX.OWN"
+[ -z "$strict_file" ] || cp -p "$work/strict" "$strict_file"
+
+# With the program gone, a login prints nothing of it.
+mv "$home/.local/bin/nivex" "$work/nivex"
+yesterday
+login
+[ -z "$(sed "/^$ready *\$/,\$d" "$work/screen" | grep .)" ] ||
+    fail "a login without the program printed something"
+logout
+mv "$work/nivex" "$home/.local/bin/nivex"
+
+yesterday
 login
 greeted || fail "a login after yesterday's stamp shows no report: $(cat -A "$work/screen")"
 logout
-echo "logins in $home: the report at the first, silence at the second, again the next day"
+echo "$shell_name logins in $home: the report at the first, silence at the second, again the next day"

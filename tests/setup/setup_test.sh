@@ -1,32 +1,40 @@
 #!/usr/bin/env bash
-# nivex-setup in fresh home directories, after a system-like install into a
-# prefix outside the home.
-# Usage: setup_test.sh CASE CMAKE BUILD_DIR
+# nivex-setup run by real users in fresh, long home directories, after a
+# system-like install into a prefix outside the home.
+# Usage: setup_test.sh CASE CMAKE BUILD_DIR SOURCE_DIR
 set -euo pipefail
-case_name=$1 cmake=$2 build=$3
+case_name=$1 cmake=$2 build=$3 source=$4
+
+[ "$(id -u)" = 0 ] || { echo "the setup tests make users and need root" >&2; exit 77; }
 
 work=$(mktemp -d /tmp/nivex-setup-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL [$case_name]: $*" >&2; exit 1; }
+. "$(dirname "$0")/users.sh"
+trap 'remove_users; rm -rf "$work"' EXIT
 prefix=$work/usr
-home=$work/home
-mkdir "$home"
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
 setup_program=$prefix/bin/nivex-setup
-data=$home/.local/share/nivex
 months=(JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC)
+nl=$'\n'
+marker='# nivex-setup$'
 
-fail() { echo "FAIL [$case_name]: $*" >&2; exit 1; }
-
-# nivex-setup as the user of $home with the login shell SHELL_PATH.
-setup() { # shell_path arg...
-    local shell_path=$1
-    shift
-    env -i HOME="$home" SHELL="$shell_path" PATH=/usr/bin:/bin LANG=C "$setup_program" "$@"
+# A new user with the login shell SHELL_PATH and an empty home of 70
+# characters; sets user, home, data and config.
+users=0
+new_user() {
+    home=$work/home$((++users))
+    while ((${#home} < 70)); do home+=x; done
+    make_user user "$1" "$home"
+    data=$home/.local/share/nivex
+    config=$home/.config
 }
 
-# Every file under a directory with its kind, mode, time, link and contents.
+setup() { as_user "$user" "$setup_program" "$@"; }
+
+# Every entry under a directory with its kind, mode, owner and link, and the
+# contents of each file (times left out: a rewrite may keep the bytes).
 snapshot() {
-    (cd "$1" && find . -printf '%p %y %m %T@ %l\n' | sort &&
+    (cd "$1" && find . -printf '%p %y %m %u %l\n' | sort &&
         find . -type f -print0 | sort -z | xargs -0r sha256sum)
 }
 
@@ -37,120 +45,153 @@ expect_status() { # want command...
     [ "$status" = "$want" ] || fail "status $status, not $want: $(cat "$work/out" "$work/err")"
 }
 
-login_line_count() { grep -c '# nivex-setup$' "$1" || true; }
+said() { grep -qxF -- "$1" "$work/out" || fail "it did not say: $1$nl--- it said ---$nl$(cat "$work/out")"; }
 
-# An empty home: the month files linked, the example copied, a stamp of the
-# past, the line in ~/.profile; the prefix is untouched.
+line_count() { if [ -e "$1" ]; then grep -c -- "$marker" "$1" || true; else echo 0; fi; }
+
+# An empty home: the month files linked, the starter personal file, a stamp
+# of the past, the data directory's name recorded, and the line in ~/.bashrc
+# and in the ~/.profile that a login then reads; the prefix is untouched.
 sets_up_an_empty_home() {
-    local before
+    local before want
+    new_user /bin/bash
     before=$(snapshot "$prefix")
-    expect_status 0 setup /bin/bash
+    expect_status 0 setup
     for month in "${months[@]}"; do
         [ "$(readlink "$data/NIVEX.$month")" = "$prefix/share/nivex/NIVEX.$month" ] ||
             fail "NIVEX.$month is not a link to the installed file"
     done
-    cmp -s "$data/NIVEX.OWN" "$prefix/share/nivex/example/NIVEX.OWN" ||
-        fail "NIVEX.OWN is not the example"
+    cmp -s "$data/NIVEX.OWN" "$source/examples/starter.own" || fail "NIVEX.OWN is not the starter"
     [ "$(date -r "$data/NIVEX.EXE" +%Y)" = 2000 ] || fail "the stamp is not dated in the past"
-    [ "$(login_line_count "$home/.profile")" = 1 ] || fail "~/.profile has no login line"
+    [ "$(cat "$config/nivex/data-dir")" = "$data" ] || fail "the data directory's name is not recorded"
+    [ "$(line_count "$home/.bashrc")" = 1 ] || fail "~/.bashrc has no greeting line"
+    [ "$(line_count "$home/.profile")" = 1 ] || fail "~/.profile has no greeting line"
     [ "$(snapshot "$prefix")" = "$before" ] || fail "the prefix changed"
-    [ "$(wc -l <"$work/out")" = 16 ] || fail "not one line per action: $(cat "$work/out")"
+    [ "$(wc -l <"$work/out")" = 18 ] || fail "not one line per action: $(cat "$work/out")"
     [ ! -s "$work/err" ] || fail "it wrote to standard error: $(cat "$work/err")"
-    # Nothing is left behind but what it said.
-    local want
-    want=$( (printf '%s\n' . ./.local ./.local/share ./.local/share/nivex ./.profile
+    # Nothing is left behind but what it said, and all of it is the user's.
+    want=$( (printf '%s\n' . ./.local ./.local/share ./.local/share/nivex ./.bashrc ./.profile \
+        ./.config ./.config/nivex ./.config/nivex/data-dir
         printf './.local/share/nivex/NIVEX.%s\n' "${months[@]}" EXE OWN) | sort)
     [ "$(cd "$home" && find . | sort)" = "$want" ] ||
         fail "unexpected files: $(cd "$home" && find . | sort)"
+    [ -z "$(find "$home" ! -user "$user")" ] || fail "files of another user: $(find "$home" ! -user "$user")"
 }
 
 # A second run changes nothing and says that it keeps everything.
 second_run_changes_nothing() {
-    expect_status 0 setup /bin/bash
     local before
+    new_user /bin/bash
+    expect_status 0 setup
     before=$(snapshot "$home")
-    expect_status 0 setup /bin/bash
+    expect_status 0 setup
     [ "$(snapshot "$home")" = "$before" ] || fail "the second run changed the home"
     grep -v '^keeps ' "$work/out" && fail "the second run did something"
-    [ "$(wc -l <"$work/out")" = 16 ] || fail "not one line per thing kept: $(cat "$work/out")"
+    [ "$(wc -l <"$work/out")" = 18 ] || fail "not one line per thing kept: $(cat "$work/out")"
 }
 
 # What the user has is kept as it is, whatever the case of its name.
 keeps_the_users_files() {
-    mkdir -p "$data"
+    new_user /bin/dash
+    as_user "$user" mkdir -p "$data"
     printf 'Mine\nB0101     Me\n' >"$data/nivex.own"
     touch -d '2020-05-05 10:00' "$data/NIVEX.EXE"
     printf 'Mine\n' >"$data/NIVEX.JUN"
     printf 'PATH=$HOME/bin:$PATH' >"$home/.profile" # no line end at its end
-    expect_status 0 setup /bin/bash
+    chown -R "$user:" "$home"
+    expect_status 0 setup
     [ "$(cat "$data/nivex.own")" = $'Mine\nB0101     Me' ] || fail "the personal file changed"
     [ "$(date -r "$data/NIVEX.EXE" '+%F %R')" = '2020-05-05 10:00' ] || fail "the stamp changed"
     [ ! -e "$data/NIVEX.OWN" ] || fail "a second personal file"
     [ "$(cat "$data/NIVEX.JUN")" = Mine ] || fail "the month file changed"
     [ -L "$data/NIVEX.JUL" ] || fail "a missing month file was not linked"
     [ "$(sed -n 1p "$home/.profile")" = 'PATH=$HOME/bin:$PATH' ] || fail "the old line changed"
-    [ "$(sed -n '$=' "$home/.profile")" = 2 ] || fail "the line is not on a line of its own"
-    grep -qxF "keeps the personal file $data/NIVEX.OWN" "$work/out" || fail "$(cat "$work/out")"
-    grep -qxF "keeps the stamp $data/NIVEX.EXE" "$work/out" || fail "$(cat "$work/out")"
+    [ "$(sed -n '$=' "$home/.profile")" = 3 ] || fail "the line is not on a line of its own"
+    said "keeps the personal file $data/nivex.own"
+    said "keeps the stamp $data/NIVEX.EXE"
 }
 
-# bash reads the first of ~/.bash_profile, ~/.bash_login, ~/.profile; other
-# shells ~/.profile.
-chooses_the_startup_file() {
+# Where the line goes, by the login shell: for bash ~/.bashrc and the one
+# login file that bash reads, unless that reads ~/.bashrc; never a new login
+# file that would hide ~/.profile.
+chooses_the_startup_files() {
     local case shell present want name
-    for case in 'bash|.bash_profile .profile|.bash_profile' \
-        'bash|.bash_login .profile|.bash_login' \
-        'bash|.bash_profile .bash_login|.bash_profile' \
-        'bash|.profile|.profile' 'bash||.profile' \
-        'sh|.bash_profile|.profile' 'dash||.profile' 'zsh|.bash_login|.profile'; do
+    local sources_bashrc='if [ -f "$HOME/.bashrc" ]; then . "$HOME/.bashrc"; fi'
+    for case in 'bash|.bash_profile .profile|.bashrc .bash_profile' \
+        'bash|.bash_login .profile|.bashrc .bash_login' \
+        'bash|.bash_profile .bash_login|.bashrc .bash_profile' \
+        'bash|.profile|.bashrc .profile' 'bash||.bashrc .profile' \
+        'bash|.profile:sources|.bashrc' 'bash|.bash_profile:sources .profile|.bashrc' \
+        'sh|.bash_profile|.profile' 'dash||.profile' 'ksh||.profile' \
+        'zsh|.bash_login|.zshrc' 'fish|.profile|fish'; do
         IFS='|' read -r shell present want <<<"$case"
-        rm -rf "$home" && mkdir "$home"
-        for name in $present; do printf '# %s\n' "$name" >"$home/$name"; done
-        expect_status 0 setup "/bin/$shell"
-        for name in .bash_profile .bash_login .profile; do
-            local count=0
-            [ -e "$home/$name" ] && count=$(login_line_count "$home/$name")
-            [ "$count" = "$([ "$name" = "$want" ] && echo 1 || echo 0)" ] ||
-                fail "$shell with $present: $name has $count lines"
+        new_user "/bin/$shell"
+        for name in $present; do
+            if [[ $name == *:sources ]]; then
+                printf '%s\n' "$sources_bashrc" >"$home/${name%:sources}"
+            else
+                printf '# %s\n' "$name" >"$home/$name"
+            fi
         done
-        grep -qxF "adds the login line to $home/$want" "$work/out" ||
-            fail "$shell with $present: $(cat "$work/out")"
+        chown -R "$user:" "$home"
+        expect_status 0 setup
+        for name in .bashrc .bash_profile .bash_login .profile .zshrc; do
+            [ "$(line_count "$home/$name")" = "$([[ " $want " == *" $name "* ]] && echo 1 || echo 0)" ] ||
+                fail "$shell with $present: $name has $(line_count "$home/$name") lines"
+            [[ " $want " != *" $name "* ]] || said "adds the greeting line to $home/$name"
+        done
+        local fish_file=$config/fish/conf.d/nivex.fish
+        if [ "$want" = fish ]; then
+            said "writes the greeting file $fish_file"
+            grep -qxF '    if status is-interactive; and test -t 0; and test -t 1' "$fish_file" ||
+                fail "the fish file: $(cat "$fish_file")"
+        else
+            [ ! -e "$fish_file" ] || fail "$shell: a fish file"
+        fi
     done
 }
 
-# --dry-run prints what a run prints and changes nothing.
+# --dry-run prints what a run prints and changes nothing, also for --remove.
 dry_run_changes_nothing() {
-    printf '# mine\n' >"$home/.bash_profile"
     local before
-    before=$(snapshot "$home")
-    expect_status 0 setup /bin/bash --dry-run
-    [ "$(snapshot "$home")" = "$before" ] || fail "the dry run changed the home"
-    cp "$work/out" "$work/dry.out"
-    expect_status 0 setup /bin/bash
-    cmp -s "$work/dry.out" "$work/out" || fail "the dry run said otherwise: $(cat "$work/dry.out")"
+    new_user /bin/bash
+    printf '# mine\n' >"$home/.bash_profile"
+    chown "$user:" "$home/.bash_profile"
+    for options in '' --remove; do
+        before=$(snapshot "$home")
+        expect_status 0 setup --dry-run $options
+        [ "$(snapshot "$home")" = "$before" ] || fail "the dry run $options changed the home"
+        cp "$work/out" "$work/dry.out"
+        expect_status 0 setup $options
+        cmp -s "$work/dry.out" "$work/out" ||
+            fail "the dry run $options said otherwise: $(diff "$work/dry.out" "$work/out")"
+    done
 }
 
-# The login line does its work in a POSIX shell too, for a directory given as
-# the argument; without a terminal it shows and stamps nothing.
+# The line does its work in a POSIX shell too, for a directory given as the
+# argument; in a shell that is not interactive, or has no terminal, it shows
+# and stamps nothing.
 line_runs_the_program_in_the_data_directory() {
+    new_user /bin/sh
     local dir="$home/it's here"
-    expect_status 0 setup /bin/sh "$dir"
-    touch -d '2000-01-01' "$work/then"
-    env -i HOME="$home" PATH=/usr/bin:/bin sh -c '. "$HOME/.profile"' >"$work/quiet" ||
-        fail "the start-up file fails without a terminal"
-    [ ! -s "$work/quiet" ] || fail "the line printed without a terminal: $(cat "$work/quiet")"
+    expect_status 0 setup "$dir"
+    for shell in 'sh -c' 'sh -i -c' 'bash -c' 'bash -i -c'; do
+        as_user "$user" $shell : >"$work/bare" 2>&1 || true
+        as_user "$user" $shell '. "$HOME/.profile"' >"$work/quiet" 2>&1 ||
+            fail "$shell: the start-up file fails without a terminal"
+        cmp -s "$work/bare" "$work/quiet" ||
+            fail "$shell: the line printed without a terminal: $(cat "$work/quiet")"
+    done
     [ "$(date -r "$dir/NIVEX.EXE" +%Y)" = 2000 ] || fail "the stamp moved without a terminal"
-    env -i HOME="$home" PATH=/usr/bin:/bin NIVEX=/nowhere sh -c \
-        '. "$HOME/.profile"; cd / && nivex NOPAUSE 0101' >"$work/run" ||
-        fail "the function failed: $(cat "$work/run")"
-    (cd "$dir" && "$prefix/bin/nivex" NOPAUSE 0101) >"$work/want"
+    as_user "$user" NIVEX=/nowhere sh -c '. "$HOME/.profile"; cd / && nivex NOPAUSE 0101' \
+        >"$work/run" || fail "the function failed: $(cat "$work/run")"
+    (cd "$dir" && "$prefix/bin/nivex" NOPAUSE 0101 </dev/null) >"$work/want"
     diff <(sed 3d "$work/run") <(sed 3d "$work/want") >/dev/null ||
         fail "the function's report differs: $(cat "$work/run")"
     [ "$(date -r "$dir/NIVEX.EXE" +%F)" = "$(date +%F)" ] || fail "the function's run did not stamp"
     # bash hands the function on to the shells it starts.
-    env -i HOME="$home" PATH=/usr/bin:/bin bash -c \
-        '. "$HOME/.profile"; bash -c "cd / && nivex NOPAUSE 0101"' >"$work/child" ||
-        fail "the function failed in a child shell: $(cat "$work/child")"
+    as_user "$user" bash -c '. "$HOME/.profile"; bash -c "cd / && nivex NOPAUSE 0101"' \
+        >"$work/child" || fail "the function failed in a child shell: $(cat "$work/child")"
     diff <(sed 3d "$work/child") <(sed 3d "$work/want") >/dev/null ||
         fail "the child shell's report differs: $(cat "$work/child")"
 }
@@ -158,43 +199,269 @@ line_runs_the_program_in_the_data_directory() {
 # A start-up file linked to one elsewhere in the home is written there and
 # stays a link; one linked out of the home is left alone.
 writes_through_a_link_in_the_home() {
+    new_user /bin/dash
     mkdir "$home/dotfiles"
     printf '# mine\n' >"$home/dotfiles/profile"
     ln -s dotfiles/profile "$home/.profile"
-    expect_status 0 setup /bin/dash
+    chown -hR "$user:" "$home"
+    expect_status 0 setup
     [ "$(readlink "$home/.profile")" = dotfiles/profile ] || fail "the link was replaced"
-    [ "$(login_line_count "$home/dotfiles/profile")" = 1 ] || fail "no line in the linked file"
+    [ "$(line_count "$home/dotfiles/profile")" = 1 ] || fail "no line in the linked file"
     [ "$(sed -n 1p "$home/dotfiles/profile")" = '# mine' ] || fail "the linked file lost its line"
+    expect_status 0 setup --remove
+    [ "$(cat "$home/dotfiles/profile")" = '# mine' ] || fail "the linked file is not as it was"
     rm "$home/.profile"
     printf '# theirs\n' >"$work/elsewhere"
     ln -s "$work/elsewhere" "$home/.profile"
-    expect_status 1 setup /bin/dash
+    expect_status 1 setup
     [ "$(cat "$work/elsewhere")" = '# theirs' ] || fail "a file out of the home changed"
 }
 
 # A failure stops with a message and status 1, leaving no temporary file.
 stops_on_a_failure() {
+    new_user /bin/dash
     mkdir "$home/.profile"
-    expect_status 1 setup /bin/dash
-    grep -qxF "nivex-setup: $home/.profile: not a regular file" "$work/err" ||
+    expect_status 1 setup
+    grep -qxF "nivex-setup: $home/.profile: not a regular file; nothing changed" "$work/err" ||
         fail "unexpected message: $(cat "$work/err")"
-    [ -z "$(find "$home" -name '*.nivex-setup.*' -o -name '.NIVEX.OWN.*')" ] ||
-        fail "a temporary file is left"
-    expect_status 2 setup /bin/dash --bogus
+    [ -z "$(find "$home" -name '*nivex-setup.*')" ] || fail "a temporary file is left"
+    expect_status 2 setup --bogus
     grep -qF "nivex-setup: unknown option '--bogus'" "$work/err" || fail "$(cat "$work/err")"
-    expect_status 2 setup /bin/dash one two
-    expect_status 0 setup /bin/dash --version
+    expect_status 2 setup one two
+    expect_status 2 setup --remove --own-only
+    expect_status 0 setup --version
     grep -qx 'nivex-setup (NIVEX) [0-9.]*' "$work/out" || fail "$(cat "$work/out")"
+}
+
+# Each refusal says why and changes nothing at all.
+refuses_with_no_change() {
+    local case shell how message before
+    for case in "bash|root|run as root with HOME=~H, whose files would then belong to root; run it as ~U instead: su - ~U -c nivex-setup; nothing changed" \
+        "bash|newline|the data directory's name holds a line end, which no start-up line can name; nothing changed" \
+        "dash|unlistable|~H/locked: cannot list the directory: Permission denied; nothing changed" \
+        "bash|dangling|~H/.bash_profile: a link that leads nowhere; make it lead to a file or remove it; nothing changed" \
+        "zsh|dangling-zshrc|~H/.zshrc: a link that leads nowhere; make it lead to a file or remove it; nothing changed" \
+        "/usr/bin/tcsh|shell|/usr/bin/tcsh: a login shell that it cannot set up; nothing changed"; do
+        IFS='|' read -r shell how message <<<"$case"
+        [[ $shell == /* ]] || shell=/bin/$shell
+        new_user "$shell"
+        message=${message//\~H/$home}
+        message=${message//\~U/$user}
+        printf '# mine\n' >"$home/.profile"
+        local run=(setup)
+        case $how in
+        root) run=(env -i HOME="$home" PATH=/usr/bin:/bin "$setup_program") ;;
+        newline) run+=("$home/new"$'\n'"line") ;;
+        unlistable)
+            mkdir "$home/locked"
+            printf 'Mine\n' >"$home/locked/nivex.own"
+            chmod 0300 "$home/locked"
+            run+=("$home/locked")
+            ;;
+        dangling) ln -s .nowhere "$home/.bash_profile" ;;
+        dangling-zshrc) ln -s .nowhere "$home/.zshrc" ;;
+        esac
+        chown -hR "$user:" "$home"
+        before=$(snapshot "$home")
+        expect_status 1 "${run[@]}"
+        [ "$(head -n 1 "$work/err")" = "nivex-setup: $message" ] ||
+            fail "$how: the message is:$nl$(cat "$work/err")${nl}not:${nl}nivex-setup: $message"
+        [ ! -s "$work/out" ] || fail "$how: it said it did: $(cat "$work/out")"
+        [ "$(snapshot "$home")" = "$before" ] || fail "$how: the home changed"
+    done
+    # The other shell is told what to add by hand.
+    grep -qF "nivex ONCE" "$work/err" || fail "no help for another shell: $(cat "$work/err")"
+}
+
+# The files of every shell still parse after the line is added, whatever
+# their end, and read as they did in a shell that is not interactive (one
+# with set -e and set -u too); --remove gives back every start-up file byte
+# for byte, and takes away one that it made.
+keeps_the_startup_files_whole() {
+    local shell ending file check written name before read_before
+    for shell in bash zsh dash fish; do
+        for ending in none empty 'x=1' $'x=1\n' $'echo \\\n' $'set -eu\n'; do
+            new_user "/bin/$shell"
+            case $shell in
+            bash) file=$home/.bashrc check='bash -n' written=("$home/.bashrc" "$home/.profile") ;;
+            zsh) file=$home/.zshrc check='zsh -n' written=("$home/.zshrc") ;;
+            dash) file=$home/.profile check='dash -n' written=("$home/.profile") ;;
+            fish)
+                file=$config/fish/config.fish check='fish --no-execute'
+                written=("$file" "$config/fish/conf.d/nivex.fish")
+                ;;
+            esac
+            mkdir -p "$(dirname "$file")"
+            [ "$ending" = none ] || printf '%s' "${ending#empty}" >"$file"
+            chown -R "$user:" "$home"
+            read_before=$(reads "$file")
+            before=$(snapshot "$home")
+            local parsed=()
+            for name in "${written[@]}"; do
+                [ -e "$name" ] && ! $check "$name" >/dev/null 2>&1 || parsed+=("$name")
+            done
+            expect_status 0 setup
+            for name in "${parsed[@]}"; do
+                [ -e "$name" ] || [ "$name" = "$file" ] || fail "$shell: no $name"
+                [ -e "$name" ] || continue
+                $check "$name" || fail "$shell, ending ${ending@Q}: $check $name fails: $(cat -A "$name")"
+            done
+            [ "$ending" != none ] || read_before=done
+            [ "$(reads "$file")" = "$read_before" ] ||
+                fail "$shell, ending ${ending@Q}: $file reads as: $(reads "$file")"
+            [ "$shell" != bash ] || [ "$(reads "$home/.profile")" = done ] ||
+                fail "~/.profile reads as: $(reads "$home/.profile")"
+            expect_status 0 setup --remove
+            # Left behind are only the empty folders that held what it made.
+            for name in .local/share .local .config/nivex .config/fish/conf.d .config/fish .config; do
+                if [ -d "$home/$name" ] && [[ $before != *"./$name d"* ]]; then rmdir "$home/$name"; fi
+            done
+            [ "$(snapshot "$home")" = "$before" ] ||
+                fail "$shell, ending ${ending@Q}: --remove left: $(diff <(echo "$before") <(snapshot "$home"))"
+        done
+    done
+}
+
+# What reading a start-up file in a shell that is not interactive prints.
+reads() {
+    if [ "$shell" = fish ]; then
+        as_user "$user" fish -c 'echo done' 2>&1
+    elif [ -e "$1" ]; then
+        as_user "$user" "$shell" -c ". '$1'; echo done" 2>&1
+    fi
+}
+
+# --remove keeps a personal file that holds the user's own dates, and says
+# where it is, and what else of the user's is in the data directory; the
+# lock of the tools that write there goes with the rest.
+remove_keeps_the_users_dates() {
+    new_user /bin/bash
+    expect_status 0 setup
+    as_user "$user" touch "$data/.nivex.lock"
+    expect_status 0 setup --remove
+    said "removes the lock file $data/.nivex.lock"
+    [ ! -e "$data" ] || fail "the data directory is left: $(ls -A "$data")"
+    expect_status 0 setup
+    printf 'R1224     Buy presents.\n' >>"$data/NIVEX.OWN"
+    expect_status 0 setup --remove
+    said "keeps the personal file $data/NIVEX.OWN: it holds dates of your own"
+    said "keeps the data directory $data: files of yours are left in it"
+    [ "$(ls -A "$data")" = NIVEX.OWN ] || fail "left in the data directory: $(ls -A "$data")"
+    [ "$(line_count "$home/.bashrc")" = 0 ] || fail "a line is left"
+}
+
+# A setup to another directory moves the line and the note of where the data
+# directory is; the shell function then reads the new one.
+moves_the_line_to_a_new_directory() {
+    local shell other
+    for shell in bash fish; do
+        new_user "/bin/$shell"
+        other=$home/dates
+        expect_status 0 setup
+        expect_status 0 setup "$other"
+        if [ "$shell" = bash ]; then
+            said "moves the greeting line in $home/.bashrc from $data to $other"
+            [ "$(line_count "$home/.bashrc")" = 1 ] || fail "not one line in ~/.bashrc"
+            grep -qF "cd '$other' &&" "$home/.bashrc" || fail "the line names another: $(cat "$home/.bashrc")"
+        else
+            said "moves the greeting in $config/fish/conf.d/nivex.fish from $data to $other"
+            grep -qF "'$other'" "$config/fish/conf.d/nivex.fish" || fail "the fish file names another"
+        fi
+        [ "$(cat "$config/nivex/data-dir")" = "$other" ] || fail "the data directory's name is not updated"
+        printf 'x\nR0101     only here\n' >"$other/NIVEX.OWN"
+        if [ "$shell" = bash ]; then
+            as_user "$user" bash -c '. "$HOME/.bashrc"; cd / && nivex NOPAUSE 0101' >"$work/run"
+        else
+            as_user "$user" fish -c 'cd /; and nivex NOPAUSE 0101' >"$work/run"
+        fi || fail "$shell: nivex failed: $(cat "$work/run")"
+        grep -q 'only here' "$work/run" || fail "$shell: nivex does not read the new directory"
+    done
+}
+
+# --own-only makes twelve month files that hold a title line only, which the
+# checker passes and the report never shows; runs with and without it switch
+# between them and the links, and keep a month file the user changed.
+own_only_month_files() {
+    new_user /bin/bash
+    expect_status 0 setup --own-only
+    for month in "${months[@]}"; do
+        [ -f "$data/NIVEX.$month" ] && [ ! -L "$data/NIVEX.$month" ] || fail "NIVEX.$month is no file"
+        [ "$(wc -l <"$data/NIVEX.$month")" = 1 ] || fail "NIVEX.$month is more than a title line"
+    done
+    "$build/tools/nivex-check" "$data"/NIVEX.* >"$work/check" 2>&1 || fail "nivex-check: $(cat "$work/check")"
+    [ ! -s "$work/check" ] || fail "nivex-check says: $(cat "$work/check")"
+    as_user "$user" bash -c 'cd / && . "$HOME/.bashrc" && nivex NOPAUSE 0615' >"$work/run" ||
+        fail "nivex fails: $(cat "$work/run")"
+    [ "$(sed -n '5,$p' "$work/run" | tr -d '\r')" = 'Nothing has ever happened today...' ] ||
+        fail "the report shows more than nothing: $(cat "$work/run")"
+    printf 'R0615     mine\n' >>"$data/NIVEX.JUN"
+    expect_status 0 setup
+    said "links $data/NIVEX.JAN to $prefix/share/nivex/NIVEX.JAN"
+    said "keeps the month file $data/NIVEX.JUN"
+    [ -L "$data/NIVEX.JAN" ] && [ ! -L "$data/NIVEX.JUN" ] || fail "not switched to the links"
+    expect_status 0 setup --own-only
+    said "replaces the link $data/NIVEX.JAN with a month file of your own"
+    [ ! -L "$data/NIVEX.JAN" ] && grep -q mine "$data/NIVEX.JUN" || fail "not switched back"
+    expect_status 0 setup --remove
+    [ "$(ls -A "$data")" = NIVEX.JUN ] || fail "left in the data directory: $(ls -A "$data")"
+}
+
+# The starter personal file passes the checker without a word and shows on
+# no day.
+starter_never_shows() {
+    "$build/tools/nivex-check" "$source/examples/starter.own" >"$work/check" 2>&1 ||
+        fail "nivex-check: $(cat "$work/check")"
+    [ ! -s "$work/check" ] || fail "nivex-check says: $(cat "$work/check")"
+    mkdir "$work/d"
+    cp "$source/examples/starter.own" "$work/d/NIVEX.OWN"
+    for month in "${months[@]}"; do printf 'title\n' >"$work/d/NIVEX.$month"; done
+    for day in 0101 0412 0615 0620 0701 0714 1231; do
+        (cd "$work/d" && "$build/nivex" NOPAUSE "$day" </dev/null) >"$work/run" || fail "$day: the run failed"
+        [ "$(sed -n '5,$p' "$work/run" | tr -d '\r')" = 'Nothing has ever happened today...' ] ||
+            fail "$day: the starter shows: $(cat "$work/run")"
+    done
+}
+
+# Two setups at once write one line: a second waits for the first.
+one_setup_at_a_time() {
+    local before waiting
+    new_user /bin/bash
+    before=$(snapshot "$home")
+    exec 8<"$home"
+    flock 8
+    setup >"$work/waited" 2>&1 8<&- &
+    waiting=$!
+    # It has reached the lock once its flock runs.
+    local tries=600
+    until pgrep -u "$user" -x flock >/dev/null; do
+        ((--tries > 0)) || fail "the setup never waited: $(cat "$work/waited")"
+        sleep 0.05
+    done
+    [ "$(snapshot "$home")" = "$before" ] || fail "it wrote while another held the lock"
+    exec 8<&-
+    wait "$waiting" || fail "the waiting setup failed: $(cat "$work/waited")"
+    local runs=()
+    for i in 1 2 3 4; do setup >/dev/null 2>&1 & runs+=($!); done
+    for run in "${runs[@]}"; do wait "$run" || fail "a setup at once failed"; done
+    [ "$(line_count "$home/.bashrc")" = 1 ] || fail "$(line_count "$home/.bashrc") lines in ~/.bashrc"
+    [ "$(line_count "$home/.profile")" = 1 ] || fail "$(line_count "$home/.profile") lines in ~/.profile"
 }
 
 case $case_name in
 SetsUpAnEmptyHome) sets_up_an_empty_home ;;
 SecondRunChangesNothing) second_run_changes_nothing ;;
 KeepsTheUsersFiles) keeps_the_users_files ;;
-ChoosesTheStartupFile) chooses_the_startup_file ;;
+ChoosesTheStartupFiles) chooses_the_startup_files ;;
 DryRunChangesNothing) dry_run_changes_nothing ;;
 LineRunsTheProgramInTheDataDirectory) line_runs_the_program_in_the_data_directory ;;
 WritesThroughALinkInTheHome) writes_through_a_link_in_the_home ;;
 StopsOnAFailure) stops_on_a_failure ;;
+RefusesWithNoChange) refuses_with_no_change ;;
+KeepsTheStartupFilesWhole) keeps_the_startup_files_whole ;;
+RemoveKeepsTheUsersDates) remove_keeps_the_users_dates ;;
+MovesTheLineToANewDirectory) moves_the_line_to_a_new_directory ;;
+OwnOnlyMonthFiles) own_only_month_files ;;
+StarterNeverShows) starter_never_shows ;;
+OneSetupAtATime) one_setup_at_a_time ;;
 *) fail "no such case" ;;
 esac

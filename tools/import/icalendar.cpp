@@ -99,7 +99,6 @@ std::chrono::year_month_day last_day(const icaltimetype& start, long days) {
 ImportedEntry entry_on(int month, int day, const std::string& text, char kind) {
     ImportedEntry entry{month, day, text};
     entry.kind = kind;
-    entry.year_in_text = false;
     return entry;
 }
 

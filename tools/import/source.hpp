@@ -15,7 +15,7 @@ struct ImportedEntry {
     int day;
     std::string text;
     char kind = 0;            // B, S or R; 0 for the kind the command line names
-    bool year_in_text = true; // calendar(1): a trailing ", 1959" is the year
+    bool year_in_text = true; // a trailing ", 1959" is the year, but for a reminder
     std::string year{};       // four digits or empty, when not in the text
     int end_month = 0;        // a reminder range's last day, when it has one
     int end_day = 0;
