@@ -38,6 +38,8 @@ void parse_options(std::span<const char* const> words) {
         case 'H':
         case '?':
             show_help();
+            // show_help ends the run: no break is missing, none could be reached.
+            [[fallthrough]];
         case 'N':
             RunOptions.pause = 0;
             break;

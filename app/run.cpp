@@ -33,7 +33,6 @@ void read_event_files() {
     read_clock(hour, minute);
     if (check_and_stamp_once() && RunOptions.once) platform::end_process(0);
     if (DateContext.month == 0) load_date_context();
-    form_mmddyy_text();
     print_greeting(hour, minute);
     build_data_paths();
     read_event_files();

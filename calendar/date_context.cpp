@@ -65,18 +65,6 @@ int load_date_context_on(const platform::Date& day) {
     return 0;
 }
 
-void form_mmddyy_text() {
-    DateContextRecord& date = DateContext;
-    // The year's third and fourth characters: 1988 gives 88, 2003 gives 03.
-    date.mmddyy_text = {date.mm_text[0],
-                        date.mm_text[1],
-                        date.dd_text[0],
-                        date.dd_text[1],
-                        date.year_text[2],
-                        date.year_text[3],
-                        '\0'};
-}
-
 void apply_date_option(std::string_view word) {
     const int month = read_part(word.substr(0, 2));
     const int day = read_part(word.size() > 2 ? word.substr(2, 2) : std::string_view{});

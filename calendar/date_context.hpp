@@ -17,8 +17,7 @@ struct DateContextRecord {
     std::array<char, 3> mm_text{};
     std::array<char, 3> dd_text{};
     std::array<char, 21> year_text{}; // any year the clock gives, and its sign
-    std::array<char, 7> mmddyy_text{};
-    char weekday_digit = 0; // '1' = Sunday ... '7' = Saturday
+    char weekday_digit = 0;           // '1' = Sunday ... '7' = Saturday
     std::int8_t month_index = 0;
 };
 
@@ -36,11 +35,11 @@ inline constexpr std::array<std::string_view, 8> weekday_names{
 
 void read_date(std::int16_t& month, std::int16_t& day, platform::Year& year, std::int16_t& weekday);
 void read_clock(std::int16_t& hour, std::int16_t& minute);
-// The context of today, or of `day` as though it were today: this process's
-// own today is put back after. 0, or -1 when `day` does not exist.
+// Loads the context of today.
 void load_date_context();
+// The same for `day` as though it were today, this process's own today put
+// back after: 0, or -1 when `day` does not exist.
 int load_date_context_on(const platform::Date& day);
-void form_mmddyy_text();
 
 // Loads the word's date of the current year, or ends the run with error 6.
 void apply_date_option(std::string_view word);

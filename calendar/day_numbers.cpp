@@ -56,14 +56,15 @@ int two_char_number(char first, char second) {
 
 int month_length(int month, platform::Year year) {
     if (month < 1 || month > 12) return 0;
-    return days_in_month[month] + (month == 2 && is_leap(year) ? 1 : 0);
+    return days_in_month[static_cast<std::size_t>(month)] + (month == 2 && is_leap(year) ? 1 : 0);
 }
 
 int day_number(std::string_view mmdd, platform::Year year) {
     const int month = two_char_number(mmdd[0], mmdd[1]);
     const int day = two_char_number(mmdd[2], mmdd[3]);
     if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
-    return days_before_month[month] + (month > 2 && is_leap(year) ? 1 : 0) + day;
+    return days_before_month[static_cast<std::size_t>(month)] +
+           (month > 2 && is_leap(year) ? 1 : 0) + day;
 }
 
 int reminder_range_check(const RangeFields& range, const platform::Date& on, DateText& bad_text) {
@@ -86,12 +87,6 @@ int reminder_range_check(const RangeFields& range, const platform::Date& on, Dat
     }
     // A range whose end comes before its start runs across the new year.
     return s <= e ? (s <= t && t <= e) : (t >= s || t <= e);
-}
-
-int day_of_year(std::string_view mmdd) {
-    const int number = day_number(mmdd, DateContext.year);
-    if (number == 0) fail_with(6, mmdd);
-    return number;
 }
 
 int in_reminder_range(const RangeFields& range) {

@@ -38,7 +38,6 @@ struct RangeFields {
 int reminder_range_check(const RangeFields& range, const platform::Date& on, DateText& bad_text);
 
 // The same for the reported date; a range that holds no date ends the run with error 6.
-int day_of_year(std::string_view mmdd);
 int in_reminder_range(const RangeFields& range);
 
 } // namespace nivex

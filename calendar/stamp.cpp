@@ -11,7 +11,7 @@ namespace {
 
 // The stamp is kept in the DOS file date and time words:
 // date = (year - 1980) << 9 | month << 5 | day, time = hour << 11 | minute << 5 | seconds / 2.
-std::uint16_t date_word(int year, int month, int day) {
+std::uint16_t date_word(platform::Year year, int month, int day) {
     return static_cast<std::uint16_t>(((year - 1980) & 0x7F) << 9 | (month & 0x0F) << 5 |
                                       (day & 0x1F));
 }

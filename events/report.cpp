@@ -28,8 +28,8 @@ constexpr std::array<ReportSection, 3> report_sections{{
 constexpr int last_line_of_page = 22;
 
 bool has_kind(char kind) {
-    for (std::int16_t i = 0; i < MatchTable.count; ++i)
-        if (MatchTable.lines[i].view().starts_with(kind)) return true;
+    for (const StoredLine& line : MatchTable.filled())
+        if (line.view().starts_with(kind)) return true;
     return false;
 }
 
@@ -89,8 +89,7 @@ void print_report(bool pause) {
             write_text("\r\n");
             line_count += 2;
         }
-        for (std::int16_t i = 0; i < MatchTable.count; ++i) {
-            const StoredLine& line = MatchTable.lines[i];
+        for (const StoredLine& line : MatchTable.filled()) {
             if (!line.view().starts_with(section.kind)) continue;
             count_line(pause);
             print_line(line);

@@ -6,12 +6,13 @@
 #include "events/record.hpp"
 #include "events/walk.hpp"
 #include "platform/files.hpp"
+#include "platform/processor.hpp"
 
 #include <bit>
 #include <cstring>
 #include <new>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace nivex {
@@ -82,9 +83,9 @@ constexpr std::size_t block_reach = block_size + 5;
 // One bit for each byte of the 64 at `block` that is a line feed after which
 // may_match_within passes the line, lowest first. All 64 are judged at once:
 // the bytes at 1, 4 and 5 past each position are compared side by side.
-// SSE2 pays off on large files only. Measured on a static Release build, a
-// whole run over a 100 MB June file with one match took 31 ms with SSE2 and
-// 117 ms byte by byte; over an 11 KB month file, 0.8 ms either way.
+// The vector tests pay off on large files only. Measured on a static Release
+// build, a whole run over a 100 MB June file with one match took 31 ms with
+// SSE2 and 117 ms byte by byte; over an 11 KB month file, 0.8 ms either way.
 #if defined(__SSE2__)
 // The bytes compared against, the reported day's digits among them, in every lane.
 struct DayLanes {
@@ -119,6 +120,49 @@ std::uint64_t possible_line_bits(const DayLanes& lanes, const char* block) {
            possible_line_bits16(lanes, block + 32) << 32 |
            possible_line_bits16(lanes, block + 48) << 48;
 }
+
+// The same 32 bytes at a time, where the processor has AVX2: over a 1 GiB
+// June file that takes some 40 % less time outside the kernel than SSE2.
+struct WideLanes {
+    __m256i line_feed;
+    __m256i reminder;
+    __m256i zero;
+    __m256i tens;
+    __m256i units;
+};
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i load32(const char* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t
+possible_line_bits32(const WideLanes& lanes, const char* at) {
+    const __m256i day_tens = load32(at + 4);
+    const __m256i day_units = load32(at + 5);
+    const __m256i day = _mm256_and_si256(_mm256_cmpeq_epi8(day_tens, lanes.tens),
+                                         _mm256_cmpeq_epi8(day_units, lanes.units));
+    const __m256i zeros = _mm256_and_si256(_mm256_cmpeq_epi8(day_tens, lanes.zero),
+                                           _mm256_cmpeq_epi8(day_units, lanes.zero));
+    const __m256i may = _mm256_or_si256(_mm256_cmpeq_epi8(load32(at + 1), lanes.reminder),
+                                        _mm256_or_si256(day, zeros));
+    const __m256i found = _mm256_and_si256(_mm256_cmpeq_epi8(load32(at), lanes.line_feed), may);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(found));
+}
+
+// pass_blocks (below) with AVX2.
+[[gnu::target("avx2")]] std::size_t pass_wide_blocks(std::span<const char> chunk,
+                                                     std::size_t& block) {
+    const WideLanes lanes{_mm256_set1_epi8('\n'), _mm256_set1_epi8('R'), _mm256_set1_epi8('0'),
+                          _mm256_set1_epi8(DateContext.dd_text[0]),
+                          _mm256_set1_epi8(DateContext.dd_text[1])};
+    for (; block + block_reach <= chunk.size(); block += block_size) {
+        const char* at = chunk.data() + block;
+        if (const std::uint64_t bits =
+                possible_line_bits32(lanes, at) | possible_line_bits32(lanes, at + 32) << 32)
+            return block + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+    }
+    return std::string_view::npos;
+}
 #else
 struct DayLanes {};
 
@@ -130,16 +174,28 @@ std::uint64_t possible_line_bits(const DayLanes&, const char* block) {
 }
 #endif
 
+// Passes over the whole blocks from `block` on in which no line begins that
+// may_match_within passes: the start of the first such line, or npos with
+// `block` left on the first block too near the chunk's end to judge.
+std::size_t pass_blocks(std::span<const char> chunk, std::size_t& block) {
+#if defined(__SSE2__)
+    if (platform::has_avx2()) return pass_wide_blocks(chunk, block);
+#endif
+    const DayLanes lanes;
+    for (; block + block_reach <= chunk.size(); block += block_size)
+        if (const std::uint64_t bits = possible_line_bits(lanes, chunk.data() + block))
+            return block + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+    return std::string_view::npos;
+}
+
 // The start of the first line at or after the line start `from` that
 // may_match_at passes, or the chunk's size. Most lines of a month file are
 // passed over here, 64 bytes at a time.
 std::size_t next_possible_line(std::span<const char> chunk, std::size_t from) {
     if (may_match_at(chunk, from)) return from;
-    const DayLanes lanes;
     std::size_t block = from;
-    for (; block + block_reach <= chunk.size(); block += block_size)
-        if (const std::uint64_t bits = possible_line_bits(lanes, chunk.data() + block))
-            return block + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+    if (const std::size_t line = pass_blocks(chunk, block); line != std::string_view::npos)
+        return line;
     for (const char* line_feed = find_line_feed(chunk, block); line_feed;
          line_feed = find_line_feed(chunk, block)) {
         block = static_cast<std::size_t>(line_feed - chunk.data()) + 1;

@@ -35,6 +35,10 @@ struct StoredLine {
 struct MatchTableRecord {
     std::array<StoredLine, match_table_size> lines;
     std::int16_t count = 0;
+    // The filled slots, in the order their lines were found.
+    std::span<const StoredLine> filled() const {
+        return std::span(lines).first(static_cast<std::size_t>(count));
+    }
 };
 
 inline MatchTableRecord MatchTable;

@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         date.day = std::min(date.day, month_length(month, date.year));
     }
     load_date_context_on(date);
-    form_mmddyy_text();
     fuzz::write_input_file(file_path, bytes);
     EventBuffer.bytes = std::make_unique<char[]>(event_buffer_size);
     const int status = fuzz::run_to_end([] { scan_event_file(file_path); });

@@ -1,7 +1,7 @@
 // Day numbers and reminder ranges on arbitrary date texts and reported dates.
 //
-// Input: four bytes of reported date, a four-byte MMDD text for day_of_year,
-// then one event line whose columns make the reminder range.
+// Input: four bytes of reported date, a four-byte MMDD text for day_number in
+// the reported year, then one event line whose columns make the reminder range.
 
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
@@ -37,14 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.resize(4, '0');
     const std::string line{input.rest()};
 
-    int number = 0;
-    const int day_status = nivex::fuzz::run_to_end([&] { number = day_of_year(text); });
-    if (is_valid_date_text(text)) {
-        expect(day_status == -1);
-        expect(number >= 1 && number <= 366);
-    } else {
-        expect(day_status == 1);
-    }
+    // A date text has a day number of the year, anything else none.
+    const int number = day_number(text, DateContext.year);
+    expect(is_valid_date_text(text) ? number >= 1 && number <= 366 : number == 0);
 
     const EventRecord record = read_record(line);
     int inside = -1;

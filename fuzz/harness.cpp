@@ -80,7 +80,6 @@ platform::Date read_input_date(InputReader& input) {
 // Loaded as the run loads a date word's date.
 void report_on_input_date(InputReader& input) {
     load_date_context_on(read_input_date(input));
-    form_mmddyy_text();
 }
 
 } // namespace nivex::fuzz

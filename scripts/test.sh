@@ -15,6 +15,8 @@ command -v clang-format >/dev/null || missing+=(clang-format)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
+# The layer check and some data tests are Python.
+command -v python3 >/dev/null || missing+=(python3)
 dpkg -s libgtest-dev >/dev/null 2>&1 || missing+=(libgtest-dev)
 # The Debian package's test records library dependencies with dpkg-shlibdeps.
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)

@@ -31,10 +31,11 @@ if [ "$mode" = lintian ]; then
 fi
 
 dpkg-deb -c "$package" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sort >"$work/contents"
-want=(/usr/bin/nivex /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
+want=(/usr/bin/nivex /usr/bin/nivex-add /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
     /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1.gz
     /usr/share/man/man1/nivex-check.1.gz /usr/share/man/man1/nivex-import.1.gz
-    /usr/share/man/man1/nivex-setup.1.gz /usr/share/doc/nivex/copyright
+    /usr/share/man/man1/nivex-setup.1.gz /usr/share/man/man1/nivex-add.1.gz
+    /usr/share/doc/nivex/copyright
     /usr/share/doc/nivex/changelog.gz /usr/share/doc/nivex/event-files.md
     /usr/share/lintian/overrides/nivex)
 for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do

@@ -25,7 +25,6 @@ std::string capture_stdout(const std::function<void()>& action) {
 
 void report_on(const platform::Date& day) {
     load_date_context_on(day);
-    form_mmddyy_text();
 }
 
 } // namespace nivex::testing

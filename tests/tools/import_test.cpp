@@ -77,7 +77,10 @@ TEST(Import, TrailingYearsContinuationsAndBlanks) {
                            "\tthat goes on\n"
                            "\n"
                            "\t\tand on, 1901\r\n"
-                           "03/06 \tTabs\t\tinside   and blanks    squeezed  \n");
+                           "03/06 \tTabs\t\tinside   and blanks    squeezed  \n"
+                           "03/07\tAn entry\n"
+                           "A line without a tab between\n"
+                           "\tgoes on after it\n");
     const Outcome outcome = run_import({"--kind", "b", "years.cal"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(month_file(dir.path(), 3), title(3, "birthdays") +
@@ -87,7 +90,8 @@ TEST(Import, TrailingYearsContinuationsAndBlanks) {
                                              "B0303     A number too long, 12345\r\n"
                                              "B0304     No comma 1960\r\n"
                                              "B03051901 A head line that goes on and on\r\n"
-                                             "B0306     Tabs inside and blanks squeezed\r\n");
+                                             "B0306     Tabs inside and blanks squeezed\r\n"
+                                             "B0307     An entry goes on after it\r\n");
 }
 
 TEST(Import, MovingDatesAndOtherLinesAreSkippedAndCounted) {

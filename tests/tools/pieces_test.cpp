@@ -142,7 +142,12 @@ TEST(Escaped, ControlBytesAndBrokenCharacters) {
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x82"},
         {"\xc2\x9b"
          "2J",
-         "\\xc2\\x9b2J"},                             // a C1 control, which some terminals obey
+         "\\xc2\\x9b2J"},           // a C1 control, which some terminals obey
+        {"\xc2\x9f", "\\xc2\\x9f"}, // the last C1 control
+        {"\xc2\xa0", "\xc2\xa0"},   // the first character past them
+        {"\xe2\x80\xae"
+         "abc",
+         "\\xe2\\x80\\xaeabc"},                       // a bidirectional override
         {"\xc3", "\\xc3"},                            // cut short
         {"\xc0\xaf", "\\xc0\\xaf"},                   // overlong
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // a surrogate

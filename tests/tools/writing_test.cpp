@@ -118,6 +118,22 @@ TEST(Writing, ALockHeldLongerStopsTheRun) {
     EXPECT_EQ(read_file(dir.path() / "OWN"), "Mine\n");
 }
 
+// A lock file that is a symbolic link could make the run create or lock a
+// file elsewhere.
+TEST(Writing, TheLockFileIsNeverFollowed) {
+    const TempDir dir;
+    dir.write("OWN", "Mine\n");
+    dir.write("a.cal", "03/01\tA day\n");
+    fs::create_symlink(dir.path() / "elsewhere", dir.path() / lock_file_name);
+    const Outcome outcome = run_import({"--into", "OWN", "a.cal"}, dir.path());
+    EXPECT_EQ(outcome.err, "nivex-import: OWN: cannot take the lock " +
+                               (fs::canonical(dir.path()) / lock_file_name).string() +
+                               ": is a symbolic link; nothing written\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+    EXPECT_EQ(read_file(dir.path() / "OWN"), "Mine\n");
+}
+
 struct TargetCase {
     const char* name;
     void (*prepare)(const TempDir& dir);

@@ -1,6 +1,8 @@
 // The scan passes over most lines without reading them as records, judging
-// many bytes at a time (with SSE2 where the build has it, else byte by byte).
-// Here it meets the plain rule, applied line by line, on random chunks.
+// many bytes at a time (with AVX2 where the processor has it, else SSE2
+// where the build has it, else byte by byte). Here it meets the plain rule,
+// applied line by line, on random chunks; tests/CMakeLists.txt runs it once
+// for each of the three.
 
 #include "app/run.hpp"
 #include "calendar/date_context.hpp"

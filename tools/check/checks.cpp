@@ -93,15 +93,19 @@ bool past_month_end(const DateText& text) {
 }
 
 // Why the date field has none of the forms MMDD, 00DD and MM00, or nothing.
-std::string date_field_problem(const EventRecord& record) {
-    const std::string field = as_text(record.date_field);
-    const int month = month_of(record.date_field);
-    const int day = day_of(record.date_field);
+std::string date_text_problem(const DateText& text) {
+    const std::string field = as_text(text);
+    const int month = month_of(text);
+    const int day = day_of(text);
     if (!all_digits(field)) return "it holds characters that are no digits";
     if (month == 0 && day == 0) return "month and day are both 00";
     if (month > 12) return "there is no month " + two_digit_text(month);
     if (day > 31) return "there is no day " + two_digit_text(day);
     return {};
+}
+
+std::string date_field_problem(const EventRecord& record) {
+    return date_text_problem(record.date_field);
 }
 
 // "B1224 1990": a year typed one column late, its last digit taken for the flag.
@@ -606,6 +610,16 @@ ReadBytes reader_of(std::string_view& bytes) {
 }
 
 } // namespace
+
+std::string date_field_fault(std::string_view field) {
+    if (field.size() != 4) return "a date field has four characters, MMDD";
+    const DateText text{field[0], field[1], field[2], field[3]};
+    std::string problem = date_text_problem(text);
+    if (!problem.empty()) return "it is no date (MMDD, 00DD or MM00): " + problem;
+    if (past_month_end(text))
+        return month_name(month_of(text)) + " has no day " + std::to_string(day_of(text));
+    return {};
+}
 
 void check_event_file(std::string_view file_name, const ReadBytes& read,
                       const ReportDiagnostic& report) {

@@ -36,6 +36,11 @@ void check_event_file(std::string_view file_name, const ReadBytes& read,
 // The same for a file's bytes in memory.
 std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::string_view bytes);
 
+// Why a date field (MMDD, 00DD or MM00) names no date that a run reads as
+// written: it is none of those forms, or its day is past its month's end
+// (February 30); empty when it names one.
+std::string date_field_fault(std::string_view field);
+
 // A date on which a run would be given more lines of the file than it holds
 // (100), so that it stops with error 3; `lines` counts them as the check does,
 // in the busier of a leap and a common year.

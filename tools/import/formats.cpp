@@ -62,9 +62,13 @@ int import_file(const std::string& path, ImportState& state) {
     }
     const std::size_t first = state.entries.size();
     const int read = read_by_content(name, with_line_feeds(bytes), state);
+    take_out_controls(state, first);
+    return read;
+}
+
+void take_out_controls(ImportState& state, std::size_t first) {
     for (std::size_t i = first; i < state.entries.size(); ++i)
         state.controls_dropped += drop_controls(state.entries[i].text);
-    return read;
 }
 
 } // namespace nivex::tools

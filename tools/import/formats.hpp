@@ -18,4 +18,8 @@ inline constexpr std::string_view standard_input_name = "(standard input)";
 // texts are taken out and counted.
 int import_file(const std::string& path, ImportState& state);
 
+// Takes the control characters out of the texts of the entries from `first`
+// on, and counts them.
+void take_out_controls(ImportState& state, std::size_t first);
+
 } // namespace nivex::tools

@@ -1,0 +1,278 @@
+// nivex-add end to end: the lines it writes for each option, what it
+// refuses, where it writes without --file, and the program showing the line.
+#include "tests/tools/run_tool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace nivex::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* new_title = "NIVEX personal dates\r\n";
+
+Outcome run_add(const std::vector<std::string>& args, const fs::path& cwd,
+                std::vector<std::pair<std::string, std::string>> env = {}) {
+    return run_program(NIVEX_ADD_BINARY,
+                       {.fake_time = "", .words = args, .cwd = cwd, .env = env, .input = ""});
+}
+
+struct AddCase {
+    const char* name;
+    std::vector<std::string> words; // after --file OWN
+    const char* existing;           // null: no file yet
+    std::string file;               // what it holds after the run
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const AddCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Adds : public ::testing::TestWithParam<AddCase> {};
+
+TEST_P(Adds, TheLinesOfEachOption) {
+    const AddCase& c = GetParam();
+    const TempDir dir;
+    if (c.existing) dir.write("OWN", c.existing);
+    std::vector<std::string> words{"--file", "OWN"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const Outcome outcome = run_add(words, dir.path());
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(outcome.status, c.status);
+    if (c.file.empty())
+        EXPECT_FALSE(fs::exists(dir.path() / "OWN"));
+    else
+        EXPECT_EQ(read_file(dir.path() / "OWN"), c.file);
+}
+
+const std::string leap_note =
+    "nivex-add: note: February 29 comes only in leap years: the line is not shown in other "
+    "years, and \"nivex 0229\" is refused there\n";
+const std::string long_text = "A text long enough that it does not fit one line of the screen "
+                              "and goes on into a continuation line";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Adds,
+    ::testing::Values(
+        AddCase{"a_reminder_by_default",
+                {"1224", "Buy", "presents"},
+                nullptr,
+                std::string(new_title) + "R1224     Buy presents\r\n",
+                "R1224     Buy presents\n",
+                "",
+                0},
+        AddCase{"birthday_with_its_year_and_soon",
+                {"--birthday", "--year", "1990", "--ahead", "7", "0305", "Anna Example"},
+                "Mine\n",
+                "Mine\nR02260304 Soon: Anna Example's birthday on 5 March\n"
+                "B03051990 Anna Example\n",
+                "R02260304 Soon: Anna Example's birthday on 5 March\nB03051990 Anna Example\n",
+                "",
+                0},
+        AddCase{"event_in_history",
+                {"-e", "-y1969", "0720", "Moon landing"},
+                "Mine\r\n",
+                "Mine\r\nS07201969 Moon landing\r\n",
+                "S07201969 Moon landing\n",
+                "",
+                0},
+        AddCase{"range_across_the_new_year",
+                {"--until", "0105", "1220", "Office", "closed"},
+                "Mine\n",
+                "Mine\nR12200105 Office closed\n",
+                "R12200105 Office closed\n",
+                "",
+                0},
+        AddCase{"weekday",
+                {"--weekday", "sat", "1231", "A Saturday New Year's Eve"},
+                "Mine\n",
+                "Mine\nR1231    7A Saturday New Year's Eve\n",
+                "R1231    7A Saturday New Year's Eve\n",
+                "",
+                0},
+        AddCase{"every_month",
+                {"0015", "Pay", "the", "rent"},
+                "Mine\n",
+                "Mine\nR0015     Pay the rent\n",
+                "R0015     Pay the rent\n",
+                "",
+                0},
+        AddCase{"soon_of_another_date",
+                {"-a3", "0102", "Dentist"},
+                "Mine\n",
+                "Mine\nR0102     Dentist\nR12300101 Soon: Dentist on 2 January\n",
+                "R0102     Dentist\nR12300101 Soon: Dentist on 2 January\n",
+                "",
+                0},
+        AddCase{"long_text_wrapped",
+                {"-e", "0101", long_text},
+                "Mine\n",
+                "Mine\nS0101     A text long enough that it does not fit one line of the screen "
+                "and goes on\nS0101    Cinto a continuation line\n",
+                "S0101     A text long enough that it does not fit one line of the screen and "
+                "goes on\nS0101    Cinto a continuation line\n",
+                "",
+                0},
+        AddCase{"leap_day_with_the_checkers_note",
+                {"-b", "0229", "Leap Day Lee"},
+                "Mine\n",
+                "Mine\nB0229     Leap Day Lee\n",
+                "B0229     Leap Day Lee\n",
+                leap_note,
+                0},
+        AddCase{"no_february_30",
+                {"0230", "Never"},
+                nullptr,
+                "",
+                "",
+                "nivex-add: 0230: February has no day 30; nothing added\n",
+                1},
+        AddCase{"no_day_past_a_ranges_month",
+                {"--until", "0431", "0420", "x"},
+                "Mine\n",
+                "Mine\n",
+                "",
+                "nivex-add: 0431: April has no day 31; nothing added\n",
+                1},
+        AddCase{"same_entry_twice",
+                {"1224", "Buy", "presents"},
+                "Mine\nR1224     Buy presents\n",
+                "Mine\nR1224     Buy presents\n",
+                "",
+                "nivex-add: OWN: the entry is there already; nothing added\n",
+                0},
+        AddCase{"no_date_at_all",
+                {"--until", "0005", "0000", "x"},
+                "Mine\n",
+                "Mine\n",
+                "",
+                "nivex-add: 0000: it is no date (MMDD, 00DD or MM00): month and day are both "
+                "00; nothing added\n",
+                1},
+        AddCase{"checker_error_refuses",
+                {"--until", "0705", "0700", "x"},
+                "Mine\n",
+                "Mine\n",
+                "",
+                "nivex-add: the reminder's range ends the run with \"NIV006: Date should be MMDD "
+                "not 0700\" on January 1 and 334 more days\nnivex-add: nothing added\n",
+                1},
+        AddCase{"weekday_with_a_wrapped_text",
+                {"-w", "2", "0101", long_text},
+                "Mine\n",
+                "Mine\n",
+                "",
+                "nivex-add: with --weekday the text must fit one line, as a continuation line "
+                "shows on every weekday; nothing added\n",
+                1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WrongCase {
+    std::vector<std::string> words;
+    std::string problem;
+};
+
+TEST(Add, WrongCommandLines) {
+    const WrongCase cases[] = {
+        {{}, "no date named"},
+        {{"12/24", "x"}, "the date is MMDD, four digits such as 1224, not '12/24'"},
+        {{"1224"}, "no text given"},
+        {{"-y", "1990", "1224", "x"},
+         "--year is for a birthday or an event; a reminder keeps a year in its text"},
+        {{"-b", "-u", "0105", "1224", "x"}, "--until is for a reminder"},
+        {{"-u", "0700", "0620", "x"}, "--until takes a last day, MMDD, not '0700'"},
+        {{"-y", "90", "-b", "1224", "x"}, "--year takes four digits, not '90'"},
+        {{"-a", "0", "1224", "x"}, "--ahead takes a number of days from 1 to 31, not '0'"},
+        {{"-a", "7", "0015", "x"}, "--ahead is for one day of the year (MMDD)"},
+        {{"-w", "Funday", "1224", "x"},
+         "--weekday takes a weekday (Monday, Mon or 1-7), not 'Funday'"},
+        {{"-b", "-y", "1990", "-w", "1", "1224", "x"},
+         "--year and --weekday do not go together: such a line prints nothing"},
+        {{"1224", "\x1b[2J"},
+         "the text holds the control character U+001B, which a terminal may act on"},
+        {{"--frobnicate", "1224", "x"}, "unknown option '--frobnicate'"},
+        {{"1224", "x", "--file"}, "option '--file' needs a value"},
+    };
+    for (const WrongCase& c : cases) {
+        const TempDir dir;
+        const Outcome outcome = run_add(c.words, dir.path(), {{"HOME", dir.path().string()}});
+        EXPECT_EQ(outcome.err,
+                  "nivex-add: " + c.problem + "\nTry 'nivex-add --help' for more information.\n");
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_TRUE(directory_contents(dir.path()).empty());
+    }
+    const TempDir dir;
+    const Outcome help = run_add({"--help"}, dir.path());
+    EXPECT_TRUE(help.out.starts_with("Usage: nivex-add [OPTION]... MMDD TEXT...\n"));
+    EXPECT_EQ(help.status, 0);
+    const Outcome version = run_add({"-V"}, dir.path());
+    EXPECT_EQ(version.out, "nivex-add (NIVEX) 2.0\n");
+}
+
+TEST(Add, KeepsTheFilesModeAndLineEnds) {
+    const TempDir dir;
+    const fs::path own = dir.write("OWN", "Mine\r\nB0101     Somebody");
+    ::chmod(own.c_str(), 0604);
+    const Outcome outcome = run_add({"-f", "OWN", "0102", "Call", "Somebody"}, dir.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(read_file(own), "Mine\r\nB0101     Somebody\r\nR0102     Call Somebody\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
+}
+
+void write_empty_month_files(const fs::path& dir) {
+    for (const char* month :
+         {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"}) {
+        fs::create_directories(dir);
+        std::ofstream(dir / ("NIVEX." + std::string(month))) << "Nothing this month\r\n";
+    }
+}
+
+// Without --file: the directory nivex-setup noted, else the default one, and
+// the personal file by the name the program opens there.
+TEST(Add, ThePersonalFileThatTheProgramReads) {
+    const TempDir dir;
+    const fs::path home = dir.path() / "home";
+    const fs::path data = dir.path() / "my dates";
+    write_empty_month_files(data);
+    std::ofstream(data / "NIVEX.OWN") << "Mine\r\n";
+    dir.write("home/.config/nivex/data-dir", data.string() + "\n");
+    const Outcome added =
+        run_add({"1224", "Buy", "presents"}, dir.path(), {{"HOME", home.string()}});
+    EXPECT_EQ(added.out, "R1224     Buy presents\n");
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(read_file(data / "NIVEX.OWN"), "Mine\r\nR1224     Buy presents\r\n");
+    const Outcome run = run_nivex({"2026-12-20 09:00:00", {"1224"}, data, {}, ""});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nAnd remember...\r\n   Buy presents\r\n"), std::string::npos)
+        << run.out;
+
+    // No note: the default directory under XDG_DATA_HOME, with the name in its own case.
+    const fs::path share = dir.path() / "share";
+    write_empty_month_files(share / "nivex");
+    std::ofstream(share / "nivex/nivex.own") << "Mine\n";
+    const Outcome by_default =
+        run_add({"-b", "0101", "New Year Baby"}, dir.path(),
+                {{"HOME", (dir.path() / "elsewhere").string()}, {"XDG_DATA_HOME", share.string()}});
+    EXPECT_EQ(by_default.status, 0) << by_default.err;
+    EXPECT_EQ(read_file(share / "nivex/nivex.own"), "Mine\nB0101     New Year Baby\n");
+    EXPECT_FALSE(fs::exists(share / "nivex/NIVEX.OWN"));
+
+    // Neither: nothing to write into.
+    const Outcome none = run_add({"0101", "x"}, dir.path(), {{"HOME", "/nonexistent"}});
+    EXPECT_EQ(none.err, "nivex-add: /nonexistent/.local/share/nivex: no such directory; run "
+                        "nivex-setup first, or name the file with --file\n");
+    EXPECT_EQ(none.status, 1);
+}
+
+} // namespace
+} // namespace nivex::testing

@@ -1,0 +1,324 @@
+// nivex-add: adds one date to the personal file without counting columns.
+#include "calendar/date_context.hpp"
+#include "calendar/day_numbers.hpp"
+#include "platform/ascii.hpp"
+#include "platform/environment.hpp"
+#include "platform/whole_files.hpp"
+#include "tools/check/checks.hpp"
+#include "tools/common/command_line.hpp"
+#include "tools/common/controls.hpp"
+#include "tools/common/escape.hpp"
+#include "tools/common/tool_main.hpp"
+#include "tools/import/ahead.hpp"
+#include "tools/import/merge.hpp"
+#include "tools/import/month_files.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <getopt.h>
+#include <string>
+#include <vector>
+
+namespace nivex::tools {
+
+namespace {
+
+constexpr const char* help_text =
+    "Usage: nivex-add [OPTION]... MMDD TEXT...\n"
+    "Add a date to the personal file that nivex reads, as a line of the right\n"
+    "columns: a reminder unless an option names another kind.\n"
+    "\n"
+    "MMDD is the month and day (1224); 00DD stands for that day of every month\n"
+    "and MM00 for every day of the month. The words of TEXT are joined by blanks;\n"
+    "a long text is wrapped into continuation lines.\n"
+    "\n"
+    "  -b, --birthday       a birthday (kind B)\n"
+    "  -e, --event          an event in history (kind S)\n"
+    "  -r, --reminder       a reminder (kind R, the default)\n"
+    "  -y, --year=YYYY      the year of a birthday or event, shown as \"In YYYY\"\n"
+    "  -u, --until=MMDD     a reminder shown on every day from MMDD up to this one\n"
+    "  -w, --weekday=DAY    shown only when the date is that weekday (Monday, Mon,\n"
+    "                       or 1 Sunday ... 7 Saturday)\n"
+    "  -a, --ahead=N        also a reminder from N days before the date (1-31) up\n"
+    "                       to the day before: \"Soon: TEXT on 5 March\"\n"
+    "  -f, --file=FILE      add to FILE instead of the personal file\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "Without --file the line goes into NIVEX.OWN in the data directory that\n"
+    "nivex-setup noted in ${XDG_CONFIG_HOME:-~/.config}/nivex/data-dir, else in\n"
+    "${XDG_DATA_HOME:-~/.local/share}/nivex. The lines added are printed; an\n"
+    "entry the file holds already is not added again.\n"
+    "\n"
+    "Exit status: 0 when the lines are added or there already, 1 when the date\n"
+    "is refused or the file cannot be written, 2 for a wrong command line.\n";
+
+constexpr option long_options[] = {
+    {"birthday", no_argument, nullptr, 'b'},
+    {"event", no_argument, nullptr, 'e'},
+    {"reminder", no_argument, nullptr, 'r'},
+    {"year", required_argument, nullptr, 'y'},
+    {"until", required_argument, nullptr, 'u'},
+    {"weekday", required_argument, nullptr, 'w'},
+    {"ahead", required_argument, nullptr, 'a'},
+    {"file", required_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr std::string_view personal_file_name = "NIVEX.OWN";
+constexpr std::string_view new_file_title = "NIVEX personal dates";
+
+struct AddOptions {
+    char kind = 'R';
+    std::string year;
+    std::string until;
+    int weekday = 0;
+    int ahead = 0;
+    std::string file;
+    std::string date;
+    std::string text;
+};
+
+void say(const std::string& line) {
+    const std::string shown = escaped(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
+int usage_error(const std::string& problem) {
+    say("nivex-add: " + problem);
+    std::fputs("Try 'nivex-add --help' for more information.\n", stderr);
+    return 2;
+}
+
+bool four_digits(std::string_view text) {
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), is_digit);
+}
+
+// "Monday", "mon" or "2": 1 Sunday ... 7 Saturday, else 0.
+int weekday_number(std::string_view text) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '0';
+    for (int day = 1; day <= 7; ++day) {
+        const std::string_view name = weekday_names[day];
+        if (text.size() >= 3 && text.size() <= name.size() &&
+            same_folded(text, name.substr(0, text.size())))
+            return day;
+    }
+    return 0;
+}
+
+int take_option(int option, const std::string& value, AddOptions& options) {
+    switch (option) {
+    case 'b':
+    case 'e':
+    case 'r':
+        options.kind = option == 'b' ? 'B' : option == 'e' ? 'S' : 'R';
+        return -1;
+    case 'y':
+        if (!four_digits(value))
+            return usage_error("--year takes four digits, not '" + value + "'");
+        options.year = value;
+        return -1;
+    case 'u':
+        if (!four_digits(value) || value.ends_with("00"))
+            return usage_error("--until takes a last day, MMDD, not '" + value + "'");
+        options.until = value;
+        return -1;
+    case 'w':
+        options.weekday = weekday_number(value);
+        if (!options.weekday)
+            return usage_error("--weekday takes a weekday (Monday, Mon or 1-7), not '" + value +
+                               "'");
+        return -1;
+    case 'a':
+        if (!days_ahead(value, options.ahead))
+            return usage_error("--ahead takes a number of days from 1 to " +
+                               std::to_string(most_days_ahead) + ", not '" + value + "'");
+        return -1;
+    case 'f':
+        if (value.empty()) return usage_error("--file needs a file name");
+        options.file = value;
+        return -1;
+    default:
+        return usage_error(option == ':' ? "option '" + std::string(value) + "' needs a value"
+                                         : "unknown option '" + value + "'");
+    }
+}
+
+// What goes with what; -1 when all fits.
+int check_combination(const AddOptions& options) {
+    if (!options.year.empty() && options.kind == 'R')
+        return usage_error("--year is for a birthday or an event; a reminder keeps a year in its "
+                           "text");
+    if (!options.until.empty() && options.kind != 'R')
+        return usage_error("--until is for a reminder");
+    if (!options.year.empty() && options.weekday)
+        return usage_error("--year and --weekday do not go together: such a line prints nothing");
+    const bool yearly = options.date[0] != '0' || options.date[1] != '0';
+    if (options.ahead && (!options.until.empty() || !yearly || options.date.ends_with("00")))
+        return usage_error("--ahead is for one day of the year (MMDD)");
+    return -1;
+}
+
+int take_words(int argc, char** argv, AddOptions& options) {
+    if (optind >= argc) return usage_error("no date named");
+    options.date = argv[optind];
+    if (!four_digits(options.date))
+        return usage_error("the date is MMDD, four digits such as 1224, not '" + options.date +
+                           "'");
+    for (int i = optind + 1; i < argc; ++i)
+        options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
+    options.text = std::string(trimmed(options.text, " "));
+    if (options.text.empty()) return usage_error("no text given");
+    for (std::size_t i = 0; i < options.text.size(); ++i) {
+        const Control control = control_at(options.text, i);
+        if (control.found)
+            return usage_error("the text holds the control character " +
+                               code_point_name(control.code) + ", which a terminal may act on");
+    }
+    return check_combination(options);
+}
+
+// -1 to go on, else the exit status.
+int parse_command_line(int argc, char** argv, AddOptions& options) {
+    for (;;) {
+        const int option = ::getopt_long(argc, argv, ":bery:u:w:a:f:hV", long_options, nullptr);
+        if (option == -1) break;
+        if (option == 'h') {
+            std::fputs(help_text, stdout);
+            return 0;
+        }
+        if (option == 'V') {
+            std::puts("nivex-add (NIVEX) " NIVEX_VERSION);
+            return 0;
+        }
+        const std::string value = option == ':'   ? std::string(argv[optind - 1])
+                                  : option == '?' ? offending_option(argv)
+                                  : optarg        ? optarg
+                                                  : "";
+        if (const int status = take_option(option, value, options); status >= 0) return status;
+    }
+    return take_words(argc, argv, options);
+}
+
+std::string value_of(const char* name) {
+    const char* value = platform::environment_value(name);
+    return value ? value : "";
+}
+
+// The data directory that nivex-setup noted, else the default one.
+int data_directory(std::string& dir, std::string& why) {
+    const std::string home = value_of("HOME");
+    std::string config = value_of("XDG_CONFIG_HOME");
+    std::string data = value_of("XDG_DATA_HOME");
+    if (home.empty() && (config.empty() || data.empty())) {
+        why = "HOME is not set; name the file with --file";
+        return 0;
+    }
+    if (config.empty()) config = home + "/.config";
+    if (data.empty()) data = home + "/.local/share";
+    std::string noted;
+    if (platform::read_whole_file(config + "/nivex/data-dir", noted, why)) {
+        dir = noted.substr(0, noted.find('\n'));
+        if (!dir.empty()) return 1;
+    }
+    dir = data + "/nivex";
+    return 1;
+}
+
+// The personal file that nivex opens in the data directory.
+int personal_file(std::string& path, std::string& why) {
+    std::string dir;
+    if (!data_directory(dir, why)) return 0;
+    if (!platform::is_directory(dir)) {
+        why = dir + ": no such directory; run nivex-setup first, or name the file with --file";
+        return 0;
+    }
+    std::string found;
+    const int held = platform::opened_entry(dir, personal_file_name, found, why);
+    if (held < 0) {
+        why = dir + ": " + why;
+        return 0;
+    }
+    path = dir + "/" + (held ? found : std::string(personal_file_name));
+    return 1;
+}
+
+ImportedEntry entry_of(const AddOptions& options) {
+    ImportedEntry entry{two_char_number(options.date[0], options.date[1]),
+                        two_char_number(options.date[2], options.date[3]), options.text};
+    entry.kind = options.kind;
+    entry.year_in_text = false;
+    entry.year = options.year;
+    entry.weekday = options.weekday;
+    if (!options.until.empty()) {
+        entry.end_month = two_char_number(options.until[0], options.until[1]);
+        entry.end_day = two_char_number(options.until[2], options.until[3]);
+    }
+    return entry;
+}
+
+// The date as a run reads it, and the checker's word on the new lines
+// alone: an error refuses them, a warning is passed on as a note.
+int check_new_lines(const std::string& path, const AddOptions& options,
+                    const std::vector<ImportedEntry>& entries) {
+    for (const std::string& field : {options.date, options.until}) {
+        const std::string fault = field.empty() ? std::string() : date_field_fault(field);
+        if (fault.empty()) continue;
+        say("nivex-add: " + field + ": " + fault + "; nothing added");
+        return 1;
+    }
+    std::string bytes = std::string(new_file_title) + "\n";
+    for (const ImportedEntry& entry : entries)
+        for (const std::string& line : entry_lines(entry.kind, entry)) bytes += line + "\n";
+    if (options.weekday && entry_lines(options.kind, entries[0]).size() > 1) {
+        say("nivex-add: with --weekday the text must fit one line, as a continuation line "
+            "shows on every weekday; nothing added");
+        return 1;
+    }
+    int errors = 0;
+    for (const Diagnostic& d : check_event_bytes(path, bytes)) {
+        const bool error = d.severity == Severity::error;
+        say("nivex-add: " + std::string(error ? "" : "note: ") + d.message);
+        errors += error;
+    }
+    if (errors) say("nivex-add: nothing added");
+    return errors ? 1 : 0;
+}
+
+} // namespace
+
+int add_main(int argc, char** argv) {
+    AddOptions options;
+    opterr = 0; // the problems are told in this tool's own words
+    if (const int status = parse_command_line(argc, argv, options); status >= 0) return status;
+    std::string path = options.file, why;
+    if (path.empty() && !personal_file(path, why)) {
+        say("nivex-add: " + why);
+        return 1;
+    }
+    std::vector<ImportedEntry> entries{entry_of(options)};
+    if (options.ahead)
+        entries.push_back(soon_reminder(entries[0], options.kind == 'B', options.ahead));
+    if (check_new_lines(path, options, entries)) return 1;
+    MergedFile merged;
+    std::vector<std::string> problems;
+    if (!add_to_event_file({path, new_file_title, options.kind}, entries, merged, problems)) {
+        for (const std::string& problem : problems) say("nivex-add: " + problem);
+        return 1;
+    }
+    if (merged.added == 0)
+        say("nivex-add: " + path + ": the entry is there already; nothing added");
+    for (const std::string& line : merged.added_lines) {
+        const std::string shown = line + "\n";
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
+    }
+    return 0;
+}
+
+} // namespace nivex::tools
+
+int main(int argc, char** argv) {
+    return nivex::tools::tool_main("nivex-add", nivex::tools::add_main, argc, argv);
+}
