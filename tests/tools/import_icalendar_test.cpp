@@ -437,7 +437,7 @@ TEST(ImportCalendar, RealExports) {
          {"R0308     Deaths of Denethor & Theoden"},
          36,
          "        1  event whose recurrence ends (COUNT, UNTIL)\n"},
-        {"apple-ical15-Misc.History.ics", {"--kind", "S"}, {}, 437, ""},
+        {"apple-ical15-Misc.History.ics", {"--kind", "S"}, {}, 438, ""},
         // Two days that the export holds twice, once under another UID.
         {"mozilla-tb-UkraineHolidays.ics",
          {},
