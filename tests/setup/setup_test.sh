@@ -332,9 +332,15 @@ reads() {
 }
 
 # --remove keeps a personal file that holds the user's own dates, and says
-# where it is, and what else of the user's is in the data directory.
+# where it is, and what else of the user's is in the data directory; the
+# lock of the tools that write there goes with the rest.
 remove_keeps_the_users_dates() {
     new_user /bin/bash
+    expect_status 0 setup
+    as_user "$user" touch "$data/.nivex.lock"
+    expect_status 0 setup --remove
+    said "removes the lock file $data/.nivex.lock"
+    [ ! -e "$data" ] || fail "the data directory is left: $(ls -A "$data")"
     expect_status 0 setup
     printf 'R1224     Buy presents.\n' >>"$data/NIVEX.OWN"
     expect_status 0 setup --remove

@@ -272,7 +272,8 @@ int check_new_lines(const std::string& path, const AddOptions& options,
     std::string bytes = std::string(new_file_title) + "\n";
     for (const ImportedEntry& entry : entries)
         for (const std::string& line : entry_lines(entry.kind, entry)) bytes += line + "\n";
-    if (options.weekday && entry_lines(options.kind, entries[0]).size() > 1) {
+    // The lines written for a weekday are cut to one; the user's text is refused instead.
+    if (options.weekday && entry_shortened(options.kind, entries[0])) {
         say("nivex-add: with --weekday the text must fit one line, as a continuation line "
             "shows on every weekday; nothing added");
         return 1;

@@ -35,7 +35,8 @@ constexpr const char* help_text =
     "kept, a trailing \", 1959\" as the year; moving dates (Easter, weekdays, every\n"
     "month) are skipped and counted. #include lines are followed, beside the\n"
     "including file, in the -I directories and in /usr/share/calendar.\n"
-    "A contact's BDAY becomes a birthday, its ANNIVERSARY a reminder. A yearly\n"
+    "A contact's BDAY becomes a birthday, its anniversary and the other dates\n"
+    "that it labels (X-ABDATE) reminders. A yearly\n"
     "event becomes a line on its day (a range when it lasts several days), a\n"
     "monthly one a reminder of every month; other events are skipped and counted.\n"
     "Texts are wrapped into continuation lines to fit the 80-column screen, at\n"
@@ -176,14 +177,20 @@ void print_summary(const ImportState& state, const MonthFileNames& names,
     print_skipped(state);
 }
 
+// A weekday's line keeps to one line; other texts to the continuation lines allowed.
 void print_shortened(const ImportState& state, char kind) {
-    const auto shortened =
-        std::count_if(state.entries.begin(), state.entries.end(),
-                      [kind](const ImportedEntry& entry) { return entry_shortened(kind, entry); });
-    if (shortened > 0)
-        std::fprintf(stderr, "nivex-import: %td %s shortened to %zu lines, ending in \"%s\"\n",
-                     shortened, shortened == 1 ? "text" : "texts", 1 + most_continuation_lines,
-                     shortened_mark.data());
+    for (const bool weekday : {false, true}) {
+        const auto shortened = std::count_if(state.entries.begin(), state.entries.end(),
+                                             [kind, weekday](const ImportedEntry& entry) {
+                                                 return (entry.weekday != 0) == weekday &&
+                                                        entry_shortened(kind, entry);
+                                             });
+        if (shortened > 0)
+            std::fprintf(stderr, "nivex-import: %td %s shortened to %zu %s, ending in \"%s\"\n",
+                         shortened, shortened == 1 ? "text" : "texts",
+                         weekday ? 1 : 1 + most_continuation_lines,
+                         weekday ? "line (a weekday's)" : "lines", shortened_mark.data());
+    }
 }
 
 int refuse_existing(const MonthFileNames& names) {
