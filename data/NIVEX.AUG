@@ -120,6 +120,8 @@ S08101990 The Magellan probe arrives in orbit around Venus.
 B08111897 Enid Blyton, English author of books for children.
 B08111921 Alex Haley, American author of Roots.
 B08111950 Steve Wozniak, co-founder of Apple.
+S08111942 Hedy Lamarr and George Antheil receive a US patent for frequency
+S0811    Chopping, later used in wireless links.
 S08111960 Chad becomes independent from France.
 S08111965 Riots break out in the Watts district of Los Angeles.
 S08111999 A total solar eclipse crosses Europe and Asia.
