@@ -211,6 +211,16 @@ TEST(ImportCalendar, EachLineShowsOnTheEventsDaysOnly) {
          "",
          "c.ics:3: skipped: monthly event on a day that some months lack: Month end\n" +
              nothing_found("        1  monthly event on a day that some months lack\n")},
+        {"monthly_on_the_29th",
+         {},
+         monthly("20230129", "20230130", "Late in the month"),
+         "",
+         nothing_found("        1  monthly event on a day that some months lack\n")},
+        {"monthly_on_the_28th",
+         {},
+         monthly("20230128", "20230129", "Late in the month"),
+         "R0028     Late in the month\r\n",
+         summary_of(1)},
         {"monthly_across_a_months_end",
          {"-v"},
          monthly("20230120", "20230204", "Fortnight"),
@@ -362,6 +372,12 @@ TEST(ImportCalendar, VerboseNamesFileAndLine) {
          "c.ics:13: skipped: event that does not recur: Once\n" +
              summary_of(1, "        1  event that does not recur\n"
                            "        1  event without a summary or a start\n")},
+        {"summary_of_controls_alone",
+         {"-v"},
+         calendar(event("DTSTART;VALUE=DATE:20200101\nRRULE:FREQ=YEARLY\nSUMMARY:\x1b\x07\n")),
+         "",
+         "c.ics:3: skipped: event without a summary or a start: (no summary)\n" +
+             nothing_found("        1  event without a summary or a start\n")},
         {"bare_events",
          {"-v"},
          event("DTSTART;VALUE=DATE:20200102\nRRULE:FREQ=YEARLY\nSUMMARY:Bare\n") +

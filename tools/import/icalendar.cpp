@@ -371,11 +371,18 @@ Verdict read_instance(Reading& reading, const Event& event, std::set<std::string
                                                                          : verdict;
 }
 
+// The summary as one line; one of control characters alone, which are taken
+// out of what is written, is none.
+std::string summary_of(icalcomponent* component) {
+    const char* summary = icalcomponent_get_summary(component);
+    const std::string text = one_line(summary ? summary : "");
+    std::string shown = text;
+    return drop_controls(shown) > 0 && shown.empty() ? std::string() : text;
+}
+
 Event event_of(const std::string& path, icalcomponent* component) {
-    Event event{
-        component, path,
-        one_line(icalcomponent_get_summary(component) ? icalcomponent_get_summary(component) : ""),
-        icalcomponent_get_uid(component) ? icalcomponent_get_uid(component) : ""};
+    const char* uid = icalcomponent_get_uid(component);
+    Event event{component, path, summary_of(component), uid ? uid : ""};
     const std::string line = mark_of(component, line_mark);
     if (!line.empty()) event.where += ":" + line;
     event.instance = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
