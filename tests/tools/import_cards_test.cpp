@@ -374,7 +374,7 @@ int skips_in(const std::string& summary) {
 }
 
 TEST(ImportCards, RealContactExports) {
-    const fs::path interop = NIVEX_INTEROP_FIXTURES;
+    const fs::path interop = NIVEX_INTEROP_DIR;
     if (!fs::is_directory(interop)) GTEST_SKIP() << interop << " is not there: no real exports";
     const ExportCase cases[] = {
         // iOS 5 ends its lines with CR CR LF.
