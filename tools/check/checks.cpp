@@ -118,9 +118,11 @@ bool year_one_column_late(const EventRecord& record) {
 std::string late_year_hint(const EventRecord& record) {
     const std::string year{record.year_or_end[1], record.year_or_end[2], record.year_or_end[3],
                            record.flag};
-    return "the year " + quoted(year) +
-           " seems to stand one column late, in columns 7 to 10, so that its last digit is "
-           "taken for the flag; it belongs in columns 6 to 9";
+    // Columns as the user counts them, from 1.
+    return "the year " + quoted(year) + " seems to stand one column late, in columns " +
+           std::to_string(year_column + 2) + " to " + std::to_string(flag_column + 1) +
+           ", so that its last digit is taken for the flag; it belongs in columns " +
+           std::to_string(year_column + 1) + " to " + std::to_string(flag_column);
 }
 
 void check_flag(const Place& at, const EventRecord& record) {
@@ -155,7 +157,9 @@ void check_year(const Place& at, const EventRecord& record) {
             report(at, year_column + 1, Severity::error, problem + ": " + late_year_hint(record));
         else
             report(at, flag_column, Severity::error,
-                   problem + " (put the year into the text or blank columns 6 and 7)");
+                   problem + " (put the year into the text or blank columns " +
+                       std::to_string(year_column + 1) + " and " + std::to_string(year_column + 2) +
+                       ")");
         return;
     }
     const std::size_t digits = std::min(year.find_first_not_of(' '), year.size());
