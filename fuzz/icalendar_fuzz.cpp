@@ -2,6 +2,9 @@
 // libical's parser, then the choice of events and their lines.
 #include "fuzz/import_checks.hpp"
 #include "tools/import/icalendar.hpp"
+#include "tools/import/text.hpp"
+
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace nivex;
@@ -13,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++data;
         --size;
     }
-    tools::read_icalendar({reinterpret_cast<const char*>(data), size}, "calendar.ics", state);
+    // As nivex-import reads a file: its line ends made line feeds, and the
+    // control characters taken out of the texts read.
+    const std::string bytes = tools::with_line_feeds({reinterpret_cast<const char*>(data), size});
+    tools::read_icalendar(bytes, "calendar.ics", state);
+    for (tools::ImportedEntry& entry : state.entries) tools::drop_controls(entry.text);
     fuzz::check_entries(state.entries);
     return 0;
 }

@@ -28,11 +28,12 @@ cmake --build build-fuzz -j "$(nproc)"
 
 declare -A max_len=([scan_fuzz]=100000 [day_numbers_fuzz]=64 [date_word_fuzz]=24
                    [vcard_fuzz]=8192 [icalendar_fuzz]=8192 [check_fuzz]=100000
-                   [calendar_import_fuzz]=8192)
+                   [calendar_import_fuzz]=8192 [nesting_fuzz]=16384)
 declare -A dict=([scan_fuzz]=fuzz/scan.dict [vcard_fuzz]=fuzz/vcard.dict
-                 [icalendar_fuzz]=fuzz/icalendar.dict [check_fuzz]=fuzz/scan.dict)
+                 [icalendar_fuzz]=fuzz/icalendar.dict [check_fuzz]=fuzz/scan.dict
+                 [nesting_fuzz]=fuzz/icalendar.dict)
 targets=(scan_fuzz day_numbers_fuzz date_word_fuzz vcard_fuzz icalendar_fuzz check_fuzz
-         calendar_import_fuzz)
+         calendar_import_fuzz nesting_fuzz)
 mkdir -p build-fuzz/logs
 pids=()
 for target in "${targets[@]}"; do

@@ -156,6 +156,17 @@ def calendar_import_seeds():
     }
 
 
+def nesting_seeds():
+    seeds = fixtures('.ics')
+    seeds.update({
+        'unended': (b'BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:cut\r\nBEGIN:VALARM\r\n'
+                    b'BEGIN:VEVENT\r\nSUMMARY:next\r\nEND:VEVENT\r\nEND:VALARM\r\n'
+                    b'BEGIN:VEVENT\r\nBEG\r\n IN:X\r\n'),
+        'deep': b'BEGIN:VCALENDAR\n' + b'BEGIN:X\n' * 70 + b'END:X\n' * 70,
+    })
+    return seeds
+
+
 def main():
     # icalendar_fuzz takes a first byte for the kind letter: 3 is R.
     for target, seeds in (('scan_fuzz', scan_seeds()), ('day_numbers_fuzz', day_number_seeds()),
@@ -163,7 +174,8 @@ def main():
                           ('vcard_fuzz', fixtures('.vcf')),
                           ('icalendar_fuzz', fixtures('.ics', b'\x03')),
                           ('check_fuzz', check_seeds()),
-                          ('calendar_import_fuzz', calendar_import_seeds())):
+                          ('calendar_import_fuzz', calendar_import_seeds()),
+                          ('nesting_fuzz', nesting_seeds())):
         folder = os.path.join(HERE, 'corpus', target)
         os.makedirs(folder, exist_ok=True)
         for name, data in seeds.items():

@@ -2,6 +2,7 @@
 // the control characters taken out of its texts as for any file read.
 #include "fuzz/import_checks.hpp"
 #include "tools/common/controls.hpp"
+#include "tools/common/width.hpp"
 #include "tools/import/formats.hpp"
 #include "tools/import/vcard.hpp"
 
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tools::read_vcards({reinterpret_cast<const char*>(data), size}, "contacts.vcf", state);
     tools::take_out_controls(state, 0);
     for (const tools::ImportedEntry& entry : state.entries)
-        for (std::size_t at = 0; at < entry.text.size(); ++at)
+        for (std::size_t at = 0; at < entry.text.size();
+             at += tools::character_bytes(entry.text, at))
             fuzz::expect(!tools::control_at(entry.text, at).found);
     fuzz::check_entries(state.entries);
     return 0;

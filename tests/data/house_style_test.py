@@ -155,8 +155,46 @@ def faults_of(kind, date, year, text):
     return found
 
 
+# The checks themselves: each faulty record is caught, each sound one passes.
+CASES = [
+    ("B", "0212", "1809", "Charles Darwin, English naturalist who explained evolution.", "past tense"),
+    ("S", "0828", "1963", 'King gives his "I Have a Dream" speech.', "quotation marks"),
+    ("S", "0617", "1972", "Burglars are arrested in Washington, DC.", "Washington, D.C."),
+    ("S", "0829", "1842", "The Treaty of Nanking ends the war.", "Nanjing"),
+    ("B", "1227", "1986", "Shelly-Ann Fraser, Jamaican sprinter.", "Fraser-Pryce"),
+    ("B", "0428", "1906", "Kurt Godel, Austrian logician.", "Goedel"),
+    ("S", "0703", "1938", "Mallard sets a record of 126 mph.", "imperial"),
+    ("B", "0904", "1937", "Dawn Fraser, three times Olympic 100 m champion.", "abbreviated"),
+    ("B", "1109", "1958", "Someone, president of Ghana from 1960 to 1966.", "lower case"),
+    ("S", "1104", "1995", "Israeli prime minister Yitzhak Rabin is shot.", "lower case"),
+    ("B", "0911", "1934", "Elizabeth I, Queen of England and Ireland.", "without its years"),
+    ("B", "0311", "1916", "Harold Wilson, prime minister, 1964 to 1970.", "without \"from\""),
+    ("S", "1031", "1864", "Nevada becomes the 36th state.", "which country"),
+    ("S", "0522", "1960", "The strongest earthquake ever recorded strikes.", "will age"),
+    ("B", "0727", "1723", "Joshua Reynolds, English painter (16 July, Old Style).", "form"),
+    ("B", "0104", "1643", "Isaac Newton, English physicist (Old Style: 24 December 1642).", "modern calendar"),
+    ("B", "0222", "1732", "John Smith, American farmer.", "Julian calendar"),
+    ("B", "0104", "1643", "Isaac Newton, English physicist (Old Style: 25 December 1642).", ""),
+    ("B", "0124", "0076", "Hadrian, Roman emperor from 117 to 138.", ""),
+    ("B", "0108", "1935", 'Elvis Presley, American singer, "the King of Rock and Roll".', ""),
+    ("S", "0120", "1961", "US President John F. Kennedy takes office.", ""),
+    ("B", "0201", "1931", "Boris Yeltsin, first President of Russia, from 1991 to 1999.", ""),
+    ("S", "0703", "1938", "Mallard sets a record of 203 km/h (126 mph).", ""),
+]
+
+
+def self_check():
+    wrong = 0
+    for kind, date, year, text, fault in CASES:
+        found = " / ".join(faults_of(kind, date, year, text))
+        if (fault and fault not in found) or (not fault and found):
+            wrong += 1
+            print(f"check wrong on {text!r}: expected {fault or 'no fault'}, found {found or 'none'}")
+    return wrong
+
+
 def main(data_dir):
-    total = 0
+    total = self_check()
     for name in sorted(os.listdir(data_dir)):
         if not name.startswith("NIVEX."):
             continue

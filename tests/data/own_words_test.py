@@ -57,6 +57,10 @@ def records(path):
 
 
 def main(data_dir, calendar_dir):
+    joined = entries("01/02\tCanada and the United States agree to save\n\tNiagara Falls, 1929\n")
+    if joined != ["Canada and the United States agree to save Niagara Falls, 1929"]:
+        print(f"continuation lines not joined: {joined}")
+        return 1
     if not os.path.isdir(calendar_dir):
         print(f"skipped: {calendar_dir} is missing (Debian's calendar package)")
         return SKIP

@@ -129,6 +129,9 @@ dash)
     ;;
 fish)
     mkdir -p "$home/.config/fish"
+    # At its first start fish reads every manual page in the background, a
+    # process that would outlive the logout, unless its folder is there.
+    mkdir -p "$home/.local/share/fish/generated_completions"
     printf '%s\n' 'set -g fish_greeting' "function fish_prompt; echo '$ready'; echo -n '> '; end" \
         >"$home/.config/fish/config.fish"
     strict_file=

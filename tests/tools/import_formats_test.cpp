@@ -82,13 +82,11 @@ TEST(ImportFormats, EachExportIntoANewFile) {
          {},
          "R0015     Pay the rent online before midnight\r\n",
          "nivex-import: OWN: 1 line added, 0 already there\n"},
+        // Every Tuesday: a range over every day of every month, flag 3.
         {"weekly.ics",
          {"-v"},
-         "",
-         "weekly.ics: skipped: event that recurs daily or weekly: Choir practice\n"
-         "nivex-import: no entry with a fixed date found; nothing written\n"
-         "nivex-import: skipped:\n"
-         "        1  event that recurs daily or weekly\n"},
+         "R000100313Choir practice\r\n",
+         "nivex-import: OWN: 1 line added, 0 already there\n"},
     };
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.file);

@@ -50,10 +50,12 @@ TEST_P(StandardOutput, AWriteThatFailsEndsWithStatus1) {
 
 constexpr const char* check = NIVEX_CHECK_BINARY;
 constexpr const char* import = NIVEX_IMPORT_BINARY;
+constexpr const char* add = NIVEX_ADD_BINARY;
 const std::string check_full = "nivex-check: write error: No space left on device\n";
 const std::string import_full = "nivex-import: write error: No space left on device\n";
 const std::string check_closed = "nivex-check: write error: Bad file descriptor\n";
 const std::string import_closed = "nivex-import: write error: Bad file descriptor\n";
+const std::string add_full = "nivex-add: write error: No space left on device\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, StandardOutput,
@@ -69,7 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"check_clean_file_closed", check, ">&-", {"clean.own"}, "", 0},
         WriteCase{"import_help_full", import, ">/dev/full", {"--help"}, import_full, 1},
         WriteCase{"import_version_full", import, ">/dev/full", {"--version"}, import_full, 1},
-        WriteCase{"import_version_closed", import, ">&-", {"--version"}, import_closed, 1}),
+        WriteCase{"import_version_closed", import, ">&-", {"--version"}, import_closed, 1},
+        WriteCase{"add_help_full", add, ">/dev/full", {"--help"}, add_full, 1},
+        WriteCase{"add_version_full", add, ">/dev/full", {"--version"}, add_full, 1},
+        // The lines added are printed, so a failure to print them fails the run.
+        WriteCase{"add_line_full",
+                  add,
+                  ">/dev/full",
+                  {"--file", "clean.own", "0102", "Call"},
+                  add_full,
+                  1}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 } // namespace

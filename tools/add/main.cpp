@@ -167,8 +167,10 @@ int take_words(int argc, char** argv, AddOptions& options) {
     if (!four_digits(options.date))
         return usage_error("the date is MMDD, four digits such as 1224, not '" + options.date +
                            "'");
-    for (int i = optind + 1; i < argc; ++i)
-        options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
+    for (int i = optind + 1; i < argc; ++i) {
+        if (!options.text.empty()) options.text += ' ';
+        options.text += argv[i];
+    }
     options.text = std::string(trimmed(options.text, " "));
     if (options.text.empty()) return usage_error("no text given");
     for (std::size_t i = 0; i < options.text.size(); ++i) {
@@ -272,7 +274,8 @@ int check_new_lines(const std::string& path, const AddOptions& options,
     std::string bytes = std::string(new_file_title) + "\n";
     for (const ImportedEntry& entry : entries)
         for (const std::string& line : entry_lines(entry.kind, entry)) bytes += line + "\n";
-    if (options.weekday && entry_lines(options.kind, entries[0]).size() > 1) {
+    // The lines written for a weekday are cut to one; the user's text is refused instead.
+    if (options.weekday && entry_shortened(options.kind, entries[0])) {
         say("nivex-add: with --weekday the text must fit one line, as a continuation line "
             "shows on every weekday; nothing added");
         return 1;

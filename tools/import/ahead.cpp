@@ -3,18 +3,12 @@
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/sample_years.hpp"
 #include "tools/import/month_files.hpp"
-
-#include <algorithm>
 
 namespace nivex::tools {
 
 namespace {
-
-// February 29 is counted back from in a leap year, any other day in a
-// common one, so that the day before March 1 is February 28.
-constexpr int leap_year = 2024;
-constexpr int common_year = 2023;
 
 struct MonthDay {
     int month;
@@ -33,14 +27,15 @@ MonthDay days_before(MonthDay date, int days, int year) {
 } // namespace
 
 int days_ahead(std::string_view text, int& days) {
-    if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), is_digit))
-        return 0;
+    if (text.empty() || text.size() > 2 || !all_digits(text)) return 0;
     days = std::stoi(std::string(text));
     return days >= 1 && days <= most_days_ahead;
 }
 
 ImportedEntry soon_reminder(const ImportedEntry& entry, bool birthday, int days) {
-    const int year = entry.month == 2 && entry.day == 29 ? leap_year : common_year;
+    // February 29 is counted back from in a leap year, any other day in a
+    // common one, so that the day before March 1 is February 28.
+    const int year = entry.month == 2 && entry.day == 29 ? leap_sample_year : common_sample_year;
     const MonthDay first = days_before({entry.month, entry.day}, days, year);
     const MonthDay last = days_before({entry.month, entry.day}, 1, year);
     const std::string text = entry.year_in_text ? split_trailing_year(entry.text).text : entry.text;

@@ -35,9 +35,11 @@ constexpr const char* help_text =
     "kept, a trailing \", 1959\" as the year; moving dates (Easter, weekdays, every\n"
     "month) are skipped and counted. #include lines are followed, beside the\n"
     "including file, in the -I directories and in /usr/share/calendar.\n"
-    "A contact's BDAY becomes a birthday, its ANNIVERSARY a reminder. A yearly\n"
+    "A contact's BDAY becomes a birthday, its anniversary and the other dates\n"
+    "that it labels (X-ABDATE) reminders. A yearly\n"
     "event becomes a line on its day (a range when it lasts several days), a\n"
-    "monthly one a reminder of every month; other events are skipped and counted.\n"
+    "monthly one a reminder of every month, a weekly one a line per weekday;\n"
+    "other events are skipped and counted.\n"
     "Texts are wrapped into continuation lines to fit the 80-column screen, at\n"
     "most five, the last of a longer text ending in \"...\".\n"
     "\n"
@@ -176,14 +178,20 @@ void print_summary(const ImportState& state, const MonthFileNames& names,
     print_skipped(state);
 }
 
+// A weekday's line keeps to one line; other texts to the continuation lines allowed.
 void print_shortened(const ImportState& state, char kind) {
-    const auto shortened =
-        std::count_if(state.entries.begin(), state.entries.end(),
-                      [kind](const ImportedEntry& entry) { return entry_shortened(kind, entry); });
-    if (shortened > 0)
-        std::fprintf(stderr, "nivex-import: %td %s shortened to %zu lines, ending in \"%s\"\n",
-                     shortened, shortened == 1 ? "text" : "texts", 1 + most_continuation_lines,
-                     shortened_mark.data());
+    for (const bool weekday : {false, true}) {
+        const auto shortened = std::count_if(state.entries.begin(), state.entries.end(),
+                                             [kind, weekday](const ImportedEntry& entry) {
+                                                 return (entry.weekday != 0) == weekday &&
+                                                        entry_shortened(kind, entry);
+                                             });
+        if (shortened > 0)
+            std::fprintf(stderr, "nivex-import: %td %s shortened to %zu %s, ending in \"%s\"\n",
+                         shortened, shortened == 1 ? "text" : "texts",
+                         weekday ? 1 : 1 + most_continuation_lines,
+                         weekday ? "line (a weekday's)" : "lines", shortened_mark.data());
+    }
 }
 
 int refuse_existing(const MonthFileNames& names) {
@@ -192,6 +200,22 @@ int refuse_existing(const MonthFileNames& names) {
     std::fputs("nivex-import: nothing written; --force replaces the month files that exist\n",
                stderr);
     return 1;
+}
+
+// The month files' bytes; 0, with each day named, when a day would get more
+// lines than a run shows, as the checker counts them.
+int month_texts(const ImportOptions& options, const ImportState& state, const MonthFileNames& names,
+                std::array<std::string, 13>& texts) {
+    bool crowded = false;
+    for (int month = 1; month <= 12; ++month) {
+        texts[month] = month_file_text(month, calendar_kind(options), state.entries);
+        for (const std::string& day : crowded_day_problems(names.path[month], texts[month])) {
+            say("nivex-import: " + names.path[month] + ": " + day);
+            crowded = true;
+        }
+    }
+    if (crowded) std::fputs("nivex-import: nothing written\n", stderr);
+    return !crowded;
 }
 
 // Every file is written in full before any is named, and without --force
@@ -220,18 +244,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
     std::array<std::string, 13> texts;
-    bool crowded = false;
-    for (int month = 1; month <= 12; ++month) {
-        texts[month] = month_file_text(month, calendar_kind(options), state.entries);
-        for (const std::string& day : crowded_day_problems(names.path[month], texts[month])) {
-            say("nivex-import: " + names.path[month] + ": " + day);
-            crowded = true;
-        }
-    }
-    if (crowded) {
-        std::fputs("nivex-import: nothing written\n", stderr);
-        return 1;
-    }
+    if (!month_texts(options, state, names, texts)) return 1;
     std::array<platform::PendingFile, 12> files;
     std::array<int, 13> lines_per_month{};
     for (int month = 1; month <= 12; ++month) {

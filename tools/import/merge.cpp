@@ -16,12 +16,14 @@ namespace nivex::tools {
 
 namespace {
 
-// What makes two lines the same: kind, date field and text, whatever columns
-// 5 to 9 hold and whether a CR ends the line.
+// What makes two lines the same: kind, date field, a weekday flag and text,
+// whatever else columns 5 to 9 hold and whether a CR ends the line.
 std::string line_key(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string_view text = line.size() > text_column ? line.substr(text_column) : "";
-    return std::string(line.substr(0, year_column)) + '\n' + std::string(text);
+    const char flag = line.size() > flag_column ? line[flag_column] : ' ';
+    const bool weekday = flag >= '1' && flag <= '7';
+    return std::string(line.substr(0, year_column)) + (weekday ? flag : '\n') + std::string(text);
 }
 
 std::string_view line_end_of(std::string_view existing) {

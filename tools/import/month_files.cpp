@@ -80,9 +80,9 @@ struct EntryPieces {
     bool shortened = false;
 };
 
-// Keeps the first pieces and ends the last one kept in the mark, within its width.
-void shorten(std::vector<std::string>& pieces, std::size_t width) {
-    pieces.resize(1 + most_continuation_lines);
+// Keeps the first `kept` pieces and ends the last one kept in the mark, within its width.
+void shorten(std::vector<std::string>& pieces, std::size_t kept, std::size_t width) {
+    pieces.resize(kept);
     std::string_view last = pieces.back();
     const std::size_t past = first_byte_past(last, 0, width - shortened_mark.size());
     if (past != std::string_view::npos) last = without_trailing(last.substr(0, past), " ");
@@ -104,8 +104,11 @@ EntryPieces entry_pieces(char kind, const ImportedEntry& entry) {
     const std::size_t first_width = screen_width - (dated ? dated_indent : plain_indent);
     const std::size_t rest_width = screen_width - continuation_indent;
     result.pieces = wrap_text(split.text, first_width, rest_width);
-    if (result.pieces.size() > 1 + most_continuation_lines) {
-        shorten(result.pieces, rest_width);
+    // A continuation line would show on every day of a weekday line's range,
+    // so that line keeps to one.
+    const std::size_t kept = entry.weekday ? 1 : 1 + most_continuation_lines;
+    if (result.pieces.size() > kept) {
+        shorten(result.pieces, kept, kept == 1 ? first_width : rest_width);
         result.shortened = true;
     }
     return result;

@@ -20,7 +20,7 @@ struct ImportedEntry {
     int end_month = 0;        // a reminder range's last day, when it has one
     int end_day = 0;
     int weekday = 0;          // 1 Sunday ... 7 Saturday: shown on that weekday only
-    bool anniversary = false; // a card's date other than its birthday
+    bool anniversary = false; // a card's anniversary, which --ahead reminds of
 };
 
 // Why a line became no entry.
@@ -44,14 +44,25 @@ enum class Skip {
     card_unended,
     // iCalendar
     single_event,
-    daily_or_weekly,
+    daily,
     weekday_rule,
     ending_rule,
     other_rule,
     event_incomplete,
+    malformed_rule,
+    weeks_apart,
+    short_month_day,
+    across_month_end,
+    listed_days,
+    days_off_rule,
+    occurrence,
+    cancelled,
+    event_unended,
+    same_line,
+    event_unread,
 };
 
-inline constexpr std::size_t skip_reasons = 22;
+inline constexpr std::size_t skip_reasons = 33;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -71,11 +82,22 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "card date without a label (X-ABDATE)",
     "card without its END:VCARD",
     "event that does not recur",
-    "event that recurs daily or weekly",
+    "event that recurs daily",
     "event on a weekday-relative day (BYDAY)",
     "event whose recurrence ends (COUNT, UNTIL)",
     "event that recurs in another way",
     "event without a summary or a start",
+    "malformed recurrence rule",
+    "event that recurs every few weeks (INTERVAL)",
+    "monthly event on a day that some months lack",
+    "monthly event that crosses a month's end",
+    "event on listed days (RDATE) that differ in month or day",
+    "event with added days (RDATE) outside its rule",
+    "one occurrence of a recurring event (RECURRENCE-ID)",
+    "cancelled event (STATUS:CANCELLED)",
+    "event without its END",
+    "event that gives the same line as one before it",
+    "event inside another component, or one libical cannot read",
 };
 
 // How deep #include lines may nest; calendar files nest two or three deep.

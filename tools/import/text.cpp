@@ -14,6 +14,8 @@ bool is_blank_control(char c) {
     return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+} // namespace
+
 void append_utf8(std::string& text, char32_t code) {
     if (code < 0x80) {
         text += static_cast<char>(code);
@@ -31,6 +33,8 @@ void append_utf8(std::string& text, char32_t code) {
         text += static_cast<char>(0x80 | (code & 0x3F));
     }
 }
+
+namespace {
 
 // UTF-16 after its mark; a surrogate without its other half, and a last odd
 // byte, become U+FFFD.

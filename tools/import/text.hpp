@@ -24,6 +24,9 @@ bool first_line_is(std::string_view bytes, std::string_view line);
 // writes it) and a CR alone.
 std::string with_line_feeds(std::string_view bytes);
 
+// The UTF-8 bytes of a code point, added to `text`.
+void append_utf8(std::string& text, char32_t code);
+
 // UTF-16 with a byte order mark becomes UTF-8, in place; 1 when the bytes
 // can be read as they are now, 0 with the reason in `why` for UTF-16 without
 // a mark, which is told by its NUL bytes.

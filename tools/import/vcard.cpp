@@ -179,19 +179,6 @@ constexpr std::array<char16_t, 32> windows_1252_high{
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-void append_utf8(std::string& text, unsigned code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | code >> 6);
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | code >> 12);
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Old phones name a Western single-byte set; everything else is taken as UTF-8.
 std::string as_utf8(std::string text, std::string_view charset) {
     const std::string name = upper_cased(charset);
@@ -368,8 +355,9 @@ std::string shown_name(const Card& card) {
 enum class DateUse { birthday, anniversary, labelled, unlabelled };
 
 // The names under which contact programs write an anniversary.
-constexpr std::array<std::string_view, 4> anniversary_names{
-    "ANNIVERSARY", "X-ANNIVERSARY", "X-MS-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY"};
+constexpr std::array<std::string_view, 5> anniversary_names{
+    "ANNIVERSARY", "X-ANNIVERSARY", "X-MS-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY",
+    "X-KADDRESSBOOK-X-ANNIVERSARY"};
 
 bool is_date_property(std::string_view name) {
     return name == "BDAY" || name == "X-ABDATE" ||
