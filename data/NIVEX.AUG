@@ -112,13 +112,16 @@ B08101977 Luciana Aymar, Argentine field hockey player, eight times world
 B0810    Cplayer of the year.
 S08101519 Magellan's fleet leaves Seville on the voyage around the world.
 S08101792 Revolutionaries storm the Tuileries Palace in Paris.
-S08101809 Quito makes the first call for independence from Spain in Ecuador.
+S08101809 Quito (today in Ecuador) makes its first call for independence from
+S0810    CSpain.
 S08101984 Mary Decker falls after a collision with Zola Budd in the Olympic
 S0810    C3,000 metres final.
 S08101990 The Magellan probe arrives in orbit around Venus.
 B08111897 Enid Blyton, English author of books for children.
 B08111921 Alex Haley, American author of Roots.
 B08111950 Steve Wozniak, co-founder of Apple.
+S08111942 Hedy Lamarr and George Antheil receive a US patent for frequency
+S0811    Chopping, later used in wireless links.
 S08111960 Chad becomes independent from France.
 S08111965 Riots break out in the Watts district of Los Angeles.
 S08111999 A total solar eclipse crosses Europe and Asia.
@@ -273,7 +276,8 @@ B08251918 Leonard Bernstein, American conductor and composer.
 B08251927 Althea Gibson, American tennis player, the first Black Wimbledon
 B0825    Cchampion.
 B08251930 Sean Connery, Scottish actor.
-S08251825 Uruguay declares its independence.
+S08251825 The Banda Oriental, named Uruguay from 1830, declares its
+S0825    Cindependence from Brazil.
 S08251900 The philosopher Friedrich Nietzsche dies in Weimar.
 S08251944 Allied and Free French troops liberate Paris.
 B08261743 Antoine Lavoisier, French chemist.

@@ -109,6 +109,16 @@ keeps_the_users_files() {
     [ "$(sed -n '$=' "$home/.profile")" = 3 ] || fail "the line is not on a line of its own"
     said "keeps the personal file $data/nivex.own"
     said "keeps the stamp $data/NIVEX.EXE"
+    # Links that lead nowhere are kept, and nothing is made where they lead.
+    local linked=$home/linked
+    mkdir "$linked"
+    ln -s ../own "$linked/NIVEX.OWN"
+    ln -s ../stamp "$linked/nivex.exe"
+    chown -hR "$user:" "$linked"
+    expect_status 0 setup "$linked"
+    said "keeps the personal file $linked/NIVEX.OWN"
+    said "keeps the stamp $linked/nivex.exe"
+    [ ! -e "$home/own" ] && [ ! -e "$home/stamp" ] || fail "a file was made through a link"
 }
 
 # Where the line goes, by the login shell: for bash ~/.bashrc and the one
@@ -151,13 +161,14 @@ chooses_the_startup_files() {
     done
 }
 
-# --dry-run prints what a run prints and changes nothing, also for --remove.
+# --dry-run prints what a run prints and changes nothing, also for
+# --own-only and --remove.
 dry_run_changes_nothing() {
     local before
     new_user /bin/bash
     printf '# mine\n' >"$home/.bash_profile"
     chown "$user:" "$home/.bash_profile"
-    for options in '' --remove; do
+    for options in '' --own-only --remove; do
         before=$(snapshot "$home")
         expect_status 0 setup --dry-run $options
         [ "$(snapshot "$home")" = "$before" ] || fail "the dry run $options changed the home"
@@ -422,6 +433,20 @@ starter_never_shows() {
     done
 }
 
+# nivex-add, after a setup to the default directory or to another, writes
+# where the shell function reads: the next report shows the line.
+add_writes_where_the_greeting_reads() {
+    local dir
+    for dir in '' "/dates of mine"; do
+        new_user /bin/bash
+        expect_status 0 setup ${dir:+"$home$dir"}
+        expect_status 0 as_user "$user" "$prefix/bin/nivex-add" 1224 Buy presents
+        as_user "$user" bash -c '. "$HOME/.bashrc"; cd / && nivex NOPAUSE 1224' >"$work/run" ||
+            fail "nivex failed: $(cat "$work/run")"
+        grep -qx '   Buy presents' "$work/run" || fail "${dir:-the default}: no line: $(cat "$work/run")"
+    done
+}
+
 # Two setups at once write one line: a second waits for the first.
 one_setup_at_a_time() {
     local before waiting
@@ -463,5 +488,6 @@ MovesTheLineToANewDirectory) moves_the_line_to_a_new_directory ;;
 OwnOnlyMonthFiles) own_only_month_files ;;
 StarterNeverShows) starter_never_shows ;;
 OneSetupAtATime) one_setup_at_a_time ;;
+AddWritesWhereTheGreetingReads) add_writes_where_the_greeting_reads ;;
 *) fail "no such case" ;;
 esac

@@ -214,8 +214,9 @@ std::string tab_in_fields(int column) {
            "editor shows it\n";
 }
 std::string early_text(const char* column, const std::string& shown) {
-    return ": warning: the text seems to begin in column " + std::string(column) +
-           ", among the year or range columns 6 to 9: " + shown +
+    return ": warning: the text seems to begin in column " + std::string(column) + ", " +
+           std::to_string(11 - std::stoi(column)) +
+           " columns early, among the year or range columns 6 to 9: " + shown +
            "; the text belongs from column 11 (counted from 1)\n";
 }
 
@@ -296,6 +297,15 @@ INSTANTIATE_TEST_SUITE_P(
                       early_text("7", "the line prints nothing").substr(9) + "NIVEX.OWN:6:7" +
                       early_text("7", "nothing of it is shown"),
                   1},
+        // Blanks before the text are shown; a continuation's may be meant.
+        CheckCase{"text_after_blanks", "NIVEX.OWN",
+                  "Own\nR1225      Call grandma\nB12241990   Ann\nB1224    C  indented\n"
+                  "R1226     Right\n",
+                  "NIVEX.OWN:2:12: warning: the text begins in column 12, 1 column late: it is "
+                  "shown after a blank; the text belongs from column 11 (counted from 1)\n"
+                  "NIVEX.OWN:3:13: warning: the text begins in column 13, 2 columns late: it is "
+                  "shown after blanks; the text belongs from column 11 (counted from 1)\n",
+                  0},
         CheckCase{"tabs_among_the_fields", "NIVEX.OWN",
                   "Own\nR1224\t    Buy presents\nR1224    \tTab as the flag\n"
                   "R1224     a\ttab in the text\n",

@@ -62,6 +62,8 @@ TEST(ImportCards, EveryDateOfACardIsImportedOrCounted) {
          "R0113     Anniversary of Anna Example, 2011\r\nB03221980 Anna Example\r\n", added(2)},
         {"evolution", card("X-EVOLUTION-ANNIVERSARY:1980-03-22\r\n"),
          "R0322     Anniversary of Anna Example, 1980\r\n", added(1)},
+        {"kde", card("X-KADDRESSBOOK-X-Anniversary:2000-01-02\r\n"),
+         "R0102     Anniversary of Anna Example, 2000\r\n", added(1)},
         // Apple's label may come before its date.
         {"apple_anniversary",
          card("item2.X-ABLabel:_$!<Anniversary>!$_\r\nitem2.X-ABDATE;type=pref:1975-03-01\r\n"),

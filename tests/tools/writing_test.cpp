@@ -103,19 +103,41 @@ TEST(Writing, TwoOutRunsAtOnceDoNotMix) {
     }
 }
 
-// The run waits for the lock some seconds, then gives up with nothing written.
-TEST(Writing, ALockHeldLongerStopsTheRun) {
-    const TempDir dir;
-    dir.write("OWN", "Mine\n");
-    dir.write("a.cal", "03/01\tA day\n");
-    const platform::FileHandle lock{
-        ::open((dir.path() / lock_file_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
-    ASSERT_TRUE(lock);
-    ASSERT_EQ(::flock(lock.fd(), LOCK_EX), 0);
-    const Outcome outcome = run_import({"--into", "OWN", "a.cal"}, dir.path());
-    EXPECT_EQ(outcome.err, "nivex-import: OWN: another run is writing it; nothing written\n");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(read_file(dir.path() / "OWN"), "Mine\n");
+struct LockCase {
+    const char* binary;
+    std::vector<std::string> words;
+    std::string err;
+};
+
+// Each writer waits for the lock some seconds, then gives up with nothing written.
+TEST(Writing, ALockHeldLongerStopsEveryWriter) {
+    const LockCase cases[] = {
+        {NIVEX_IMPORT_BINARY,
+         {"--into", "OWN", "a.cal"},
+         "nivex-import: OWN: another run is writing it; nothing written\n"},
+        {NIVEX_IMPORT_BINARY,
+         {"--out", ".", "a.cal"},
+         "nivex-import: .: another run is writing it; nothing written\n"},
+        {NIVEX_ADD_BINARY,
+         {"--file", "OWN", "0301", "A day"},
+         "nivex-add: OWN: another run is writing it; nothing written\n"},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        const TempDir dir;
+        dir.write("OWN", "Mine\n");
+        dir.write("a.cal", "03/01\tA day\n");
+        const auto before = directory_contents(dir.path());
+        const platform::FileHandle lock{
+            ::open((dir.path() / lock_file_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+        ASSERT_TRUE(lock);
+        ASSERT_EQ(::flock(lock.fd(), LOCK_EX), 0);
+        const Outcome outcome = run_tool(c.binary, c.words, dir.path());
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(directory_contents(dir.path()), before);
+    }
 }
 
 // A lock file that is a symbolic link could make the run create or lock a

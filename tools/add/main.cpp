@@ -167,8 +167,10 @@ int take_words(int argc, char** argv, AddOptions& options) {
     if (!four_digits(options.date))
         return usage_error("the date is MMDD, four digits such as 1224, not '" + options.date +
                            "'");
-    for (int i = optind + 1; i < argc; ++i)
-        options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
+    for (int i = optind + 1; i < argc; ++i) {
+        if (!options.text.empty()) options.text += ' ';
+        options.text += argv[i];
+    }
     options.text = std::string(trimmed(options.text, " "));
     if (options.text.empty()) return usage_error("no text given");
     for (std::size_t i = 0; i < options.text.size(); ++i) {

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -119,9 +118,11 @@ bool year_one_column_late(const EventRecord& record) {
 std::string late_year_hint(const EventRecord& record) {
     const std::string year{record.year_or_end[1], record.year_or_end[2], record.year_or_end[3],
                            record.flag};
-    return "the year " + quoted(year) +
-           " seems to stand one column late, in columns 7 to 10, so that its last digit is "
-           "taken for the flag; it belongs in columns 6 to 9";
+    // Columns as the user counts them, from 1.
+    return "the year " + quoted(year) + " seems to stand one column late, in columns " +
+           std::to_string(year_column + 2) + " to " + std::to_string(flag_column + 1) +
+           ", so that its last digit is taken for the flag; it belongs in columns " +
+           std::to_string(year_column + 1) + " to " + std::to_string(flag_column);
 }
 
 void check_flag(const Place& at, const EventRecord& record) {
@@ -156,7 +157,9 @@ void check_year(const Place& at, const EventRecord& record) {
             report(at, year_column + 1, Severity::error, problem + ": " + late_year_hint(record));
         else
             report(at, flag_column, Severity::error,
-                   problem + " (put the year into the text or blank columns 6 and 7)");
+                   problem + " (put the year into the text or blank columns " +
+                       std::to_string(year_column + 1) + " and " + std::to_string(year_column + 2) +
+                       ")");
         return;
     }
     const std::size_t digits = std::min(year.find_first_not_of(' '), year.size());
@@ -435,17 +438,41 @@ std::string what_is_shown(const EventRecord& record) {
     return text.empty() ? "nothing of it is shown" : "only " + quoted(text) + " is shown";
 }
 
+std::string text_belongs() {
+    return "; the text belongs from column " + std::to_string(text_column + 1) +
+           " (counted from 1)";
+}
+
+// "R1225      Call grandma": blanks before the text, which is shown after
+// them; a continuation's may be meant, and other slips are told apart.
+void check_late_text(const Place& at, const EventRecord& record) {
+    const std::string_view text = shown_text(record);
+    const std::string_view field(record.year_or_end.data(), record.year_or_end.size());
+    const bool fields_in_place = (record.flag == ' ' || is_weekday_digit(record.flag)) &&
+                                 (all_digits(field) || field == "    ");
+    if (!fields_in_place || !text.starts_with(' ')) return;
+    const std::size_t late = text.find_first_not_of(' ');
+    if (late == std::string_view::npos) return;
+    report(at, text_column + late, Severity::warning,
+           "the text begins in column " + std::to_string(text_column + late + 1) + ", " +
+               std::to_string(late) + (late == 1 ? " column" : " columns") +
+               " late: it is shown after " + (late == 1 ? "a blank" : "blanks") + text_belongs());
+}
+
 // 1 when the text begins early, which is then the line's one column fault.
 int check_text_column(const Place& at, const EventRecord& record) {
     const std::size_t column = early_text_column(record);
-    if (column == 0) return 0;
+    if (column == 0) {
+        check_late_text(at, record);
+        return 0;
+    }
     const LineForm form = line_form(record);
     report(at, column, form == LineForm::none ? Severity::error : Severity::warning,
-           "the text seems to begin in column " + std::to_string(column + 1) +
-               ", among the year or range columns " + std::to_string(year_column + 1) + " to " +
-               std::to_string(flag_column) + ": " + what_is_shown(record) +
-               "; the text belongs from column " + std::to_string(text_column + 1) +
-               " (counted from 1)");
+           "the text seems to begin in column " + std::to_string(column + 1) + ", " +
+               std::to_string(text_column - column) +
+               " columns early, among the year or range columns " +
+               std::to_string(year_column + 1) + " to " + std::to_string(flag_column) + ": " +
+               what_is_shown(record) + text_belongs());
     return 1;
 }
 

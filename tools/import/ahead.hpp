@@ -20,7 +20,7 @@ int days_ahead(std::string_view text, int& days);
 // "Soon: TEXT on 5 March" for another date.
 ImportedEntry soon_reminder(const ImportedEntry& entry, bool birthday, int days);
 
-// The soon reminders of the birthdays and the cards' other dates among
+// The soon reminders of the birthdays and the cards' anniversaries among
 // `entries`; `kind` stands for the entries that name none. Dates of every
 // month and ranges get none.
 std::vector<ImportedEntry> soon_reminders(const std::vector<ImportedEntry>& entries, char kind,

@@ -202,6 +202,22 @@ int refuse_existing(const MonthFileNames& names) {
     return 1;
 }
 
+// The month files' bytes; 0, with each day named, when a day would get more
+// lines than a run shows, as the checker counts them.
+int month_texts(const ImportOptions& options, const ImportState& state, const MonthFileNames& names,
+                std::array<std::string, 13>& texts) {
+    bool crowded = false;
+    for (int month = 1; month <= 12; ++month) {
+        texts[month] = month_file_text(month, calendar_kind(options), state.entries);
+        for (const std::string& day : crowded_day_problems(names.path[month], texts[month])) {
+            say("nivex-import: " + names.path[month] + ": " + day);
+            crowded = true;
+        }
+    }
+    if (crowded) std::fputs("nivex-import: nothing written\n", stderr);
+    return !crowded;
+}
+
 // Every file is written in full before any is named, and without --force
 // none that exists, or that appears meanwhile, is replaced.
 int write_month_files(const ImportOptions& options, const ImportState& state) {
@@ -228,18 +244,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
     std::array<std::string, 13> texts;
-    bool crowded = false;
-    for (int month = 1; month <= 12; ++month) {
-        texts[month] = month_file_text(month, calendar_kind(options), state.entries);
-        for (const std::string& day : crowded_day_problems(names.path[month], texts[month])) {
-            say("nivex-import: " + names.path[month] + ": " + day);
-            crowded = true;
-        }
-    }
-    if (crowded) {
-        std::fputs("nivex-import: nothing written\n", stderr);
-        return 1;
-    }
+    if (!month_texts(options, state, names, texts)) return 1;
     std::array<platform::PendingFile, 12> files;
     std::array<int, 13> lines_per_month{};
     for (int month = 1; month <= 12; ++month) {

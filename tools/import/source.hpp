@@ -20,7 +20,7 @@ struct ImportedEntry {
     int end_month = 0;        // a reminder range's last day, when it has one
     int end_day = 0;
     int weekday = 0;          // 1 Sunday ... 7 Saturday: shown on that weekday only
-    bool anniversary = false; // a card's date other than its birthday
+    bool anniversary = false; // a card's anniversary, which --ahead reminds of
 };
 
 // Why a line became no entry.

@@ -355,8 +355,9 @@ std::string shown_name(const Card& card) {
 enum class DateUse { birthday, anniversary, labelled, unlabelled };
 
 // The names under which contact programs write an anniversary.
-constexpr std::array<std::string_view, 4> anniversary_names{
-    "ANNIVERSARY", "X-ANNIVERSARY", "X-MS-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY"};
+constexpr std::array<std::string_view, 5> anniversary_names{
+    "ANNIVERSARY", "X-ANNIVERSARY", "X-MS-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY",
+    "X-KADDRESSBOOK-X-ANNIVERSARY"};
 
 bool is_date_property(std::string_view name) {
     return name == "BDAY" || name == "X-ABDATE" ||

@@ -9,9 +9,12 @@ namespace nivex::tools {
 
 // Reads the contacts of a vCard file (versions 2.1, 3.0 and 4.0): a birthday
 // (BDAY) becomes a birthday entry with its year when the card gives one, an
-// anniversary (ANNIVERSARY, X-ANNIVERSARY) a reminder with the year in its
-// text. Cards and dates that give no entry are counted in `state`; `path`
-// names the file in the notes of a verbose run.
+// anniversary (ANNIVERSARY and the names contact programs give it, Apple's
+// labelled X-ABDATE among them) a reminder with the year in its text, and
+// another labelled X-ABDATE a reminder that names the label. Every card and
+// every date in it that gives no entry is counted in `state`, a card
+// without its END:VCARD too; `path` names the file in the notes of a
+// verbose run, with the line of the card or of the date.
 void read_vcards(std::string_view bytes, const std::string& path, ImportState& state);
 
 } // namespace nivex::tools
