@@ -128,7 +128,7 @@ std::uint64_t possible_line_bits(const DayLanes& lanes, const char* block) {
 // columns' entries share a bit. Another byte with the same low four bits as
 // a digit picks the digit's entry, so more lines pass, never fewer (a byte
 // above 127 picks 0, and no digit is above 127). Over a 1 GiB June file this
-// takes less than a third of the time outside the kernel that SSE2 takes.
+// takes less than half the time outside the kernel that SSE2 takes.
 struct WideLanes {
     __m256i line_feed;
     __m256i reminder;
