@@ -256,6 +256,12 @@ TEST(Add, ThePersonalFileThatTheProgramReads) {
     EXPECT_NE(run.out.find("\nAnd remember...\r\n   Buy presents\r\n"), std::string::npos)
         << run.out;
 
+    // A relative XDG_CONFIG_HOME names no base directory: the note in HOME counts.
+    const Outcome relative = run_add({"1225", "Sing"}, dir.path(),
+                                     {{"HOME", home.string()}, {"XDG_CONFIG_HOME", "config"}});
+    EXPECT_EQ(relative.out, "R1225     Sing\n");
+    EXPECT_EQ(relative.status, 0) << relative.err;
+
     // No note: the default directory under XDG_DATA_HOME, with the name in its own case.
     const fs::path share = dir.path() / "share";
     write_empty_month_files(share / "nivex");

@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* new_title = "NIVEX personal dates, imported by nivex-import\r\n";
-
 std::string card(const std::string& lines) {
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Example\r\n" + lines + "END:VCARD\r\n";
 }
@@ -33,19 +31,7 @@ struct ImportCase {
 // One run with --into a new file; its lines and its messages.
 void expect_import(const ImportCase& c) {
     SCOPED_TRACE(c.name);
-    const TempDir dir;
-    dir.write(c.file, c.input);
-    std::vector<std::string> args = c.options;
-    args.insert(args.end(), {"--into", "OWN", c.file});
-    const Outcome outcome = run_import(args, dir.path());
-    EXPECT_EQ(outcome.err, c.err);
-    if (c.lines.empty()) {
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_FALSE(fs::exists(dir.path() / "OWN"));
-        return;
-    }
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(read_file(dir.path() / "OWN"), new_title + c.lines);
+    expect_import_into_new(c.file, c.input, c.options, c.lines, c.err);
 }
 
 std::string added(int lines) {
@@ -314,7 +300,8 @@ TEST(ImportCards, ADashReadsStandardInput) {
                                     {"--into", "OWN", "-"});
     EXPECT_EQ(card.err, added(1));
     EXPECT_EQ(card.status, 0);
-    EXPECT_EQ(read_file(dir.path() / "OWN"), std::string(new_title) + "B0412     Anna Example\r\n");
+    EXPECT_EQ(read_file(dir.path() / "OWN"),
+              std::string(imported_title) + "B0412     Anna Example\r\n");
     // Named twice, it is read once.
     const Outcome calendar = from_input("05/01\tFrom standard input\nA line without a tab\n",
                                         {"-v", "--kind", "R", "--into", "OWN", "-", "-"});
@@ -420,7 +407,7 @@ TEST(ImportCards, RealContactExports) {
         EXPECT_EQ(outcome.err,
                   added(lines) + (c.skipped.empty() ? "" : "nivex-import: skipped:\n" + c.skipped));
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(read_file(dir.path() / "OWN"), new_title + c.lines);
+        EXPECT_EQ(read_file(dir.path() / "OWN"), std::string(imported_title) + c.lines);
         EXPECT_EQ(entries_in(c.lines) + skips_in(outcome.err), c.items);
     }
 }

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 const fs::path fixtures = NIVEX_TOOL_FIXTURES;
 
-constexpr const char* new_title = "NIVEX personal dates, imported by nivex-import\r\n";
-
 std::string fixture(const std::string& name) {
     return read_file(fixtures / name);
 }
@@ -90,22 +88,7 @@ TEST(ImportFormats, EachExportIntoANewFile) {
     };
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.file);
-        const TempDir dir;
-        dir.write(c.file, fixture(c.file));
-        std::vector<std::string> args = c.options;
-        args.insert(args.end(), {"--into", "OWN", c.file});
-        const Outcome outcome = run_import(args, dir.path());
-        EXPECT_EQ(outcome.err, c.err);
-        if (c.lines.empty()) {
-            EXPECT_EQ(outcome.status, 1);
-            EXPECT_FALSE(fs::exists(dir.path() / "OWN"));
-            continue;
-        }
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(read_file(dir.path() / "OWN"), new_title + c.lines);
-        const Outcome checked = run_check({"OWN"}, dir.path());
-        EXPECT_EQ(checked.out.find(": error: "), std::string::npos) << checked.out;
-        EXPECT_EQ(checked.status, 0);
+        expect_import_into_new(c.file, fixture(c.file), c.options, c.lines, c.err);
     }
 }
 
@@ -118,11 +101,11 @@ TEST(ImportFormats, TheContentDecidesNotTheName) {
         run_import({"--into", "OWN", "contacts.txt", "calendar.vcf", "dates.ics"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(read_file(dir.path() / "OWN"),
-              std::string(new_title) + "R0015     Pay the rent online before midnight\r\n"
-                                       "B0229     Leap Day Lee\r\n"
-                                       "B0412     Amara Nwosu\r\n"
-                                       "S0412     A calendar(1) file, whatever its name\r\n"
-                                       "R0612     Anniversary of Amara Nwosu, 2010\r\n");
+              std::string(imported_title) + "R0015     Pay the rent online before midnight\r\n"
+                                            "B0229     Leap Day Lee\r\n"
+                                            "B0412     Amara Nwosu\r\n"
+                                            "S0412     A calendar(1) file, whatever its name\r\n"
+                                            "R0612     Anniversary of Amara Nwosu, 2010\r\n");
 }
 
 TEST(ImportFormats, AFileNamedTwiceIsReadOnce) {
@@ -141,7 +124,7 @@ TEST(ImportFormats, AReminderKeepsItsYearInTheText) {
     const Outcome outcome = run_import({"--kind", "R", "--into", "OWN", "dates.cal"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(read_file(dir.path() / "OWN"),
-              std::string(new_title) + "R0301     Paid off the house, 2019\r\n");
+              std::string(imported_title) + "R0301     Paid off the house, 2019\r\n");
 }
 
 // The report after the banner and the greeting line.
@@ -246,7 +229,7 @@ TEST(Into, NewLinesFollowTheFile) {
         {"title_only_line_feed", "Mine\n",
          "Mine\nB0229     Leap Day Lee\nB0412     Amara Nwosu\n"
          "R0612     Anniversary of Amara Nwosu, 2010\n"},
-        {"empty", "", new_title + lines},
+        {"empty", "", std::string(imported_title) + lines},
         // The title is no record, so a line like it is still added.
         {"title_like_a_line", "B0412     Amara Nwosu\r\n", "B0412     Amara Nwosu\r\n" + lines},
     };
@@ -332,8 +315,9 @@ TEST(Import, AMonthNumberAloneIsItsFirstDay) {
                            "nivex-import: skipped:\n"
                            "        1  every month\n");
     EXPECT_EQ(read_file(dir.path() / "OWN"),
-              std::string(new_title) + "S0601     A month number alone, as calendar(1) shows it\r\n"
-                                       "S1201     The last month that a number can name\r\n");
+              std::string(imported_title) +
+                  "S0601     A month number alone, as calendar(1) shows it\r\n"
+                  "S1201     The last month that a number can name\r\n");
 }
 
 } // namespace

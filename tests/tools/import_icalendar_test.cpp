@@ -11,8 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* new_title = "NIVEX personal dates, imported by nivex-import\r\n";
-
 // A calendar around `events`; its first event begins on line 3.
 std::string calendar(const std::string& events) {
     return "BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n";
@@ -46,21 +44,7 @@ struct CalendarCase {
 void run_cases(const std::vector<CalendarCase>& cases) {
     for (const CalendarCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempDir dir;
-        dir.write("c.ics", c.file);
-        std::vector<std::string> args = c.options;
-        args.insert(args.end(), {"--into", "OWN", "c.ics"});
-        const Outcome outcome = run_import(args, dir.path());
-        EXPECT_EQ(outcome.err, c.err);
-        if (c.lines.empty()) {
-            EXPECT_EQ(outcome.status, 1);
-            EXPECT_FALSE(fs::exists(dir.path() / "OWN"));
-            continue;
-        }
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(read_file(dir.path() / "OWN"), new_title + c.lines);
-        const Outcome checked = run_check({"OWN"}, dir.path());
-        EXPECT_EQ(checked.out.find(": error: "), std::string::npos) << checked.out;
+        expect_import_into_new("c.ics", c.file, c.options, c.lines, c.err);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nivex::testing {
@@ -20,6 +21,18 @@ inline Outcome run_check(const std::vector<std::string>& args, const std::filesy
 inline Outcome run_import(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
     return run_tool(NIVEX_IMPORT_BINARY, args, cwd);
 }
+
+// The title nivex-import gives a file that it makes.
+inline constexpr std::string_view imported_title =
+    "NIVEX personal dates, imported by nivex-import\r\n";
+
+// One import of `input`, written as `file`, --into a new file OWN: its
+// messages are `err`. With `lines` empty the run fails and writes nothing;
+// otherwise OWN holds the title and `lines`, in which nivex-check finds no
+// error.
+void expect_import_into_new(const std::string& file, const std::string& input,
+                            std::vector<std::string> options, const std::string& lines,
+                            const std::string& err);
 
 // The file by which the tools let one run at a time write a directory; it
 // stays once made.

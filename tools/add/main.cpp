@@ -209,11 +209,18 @@ std::string value_of(const char* name) {
     return value ? value : "";
 }
 
+// An XDG base directory counts only when it is absolute, as nivex-setup
+// reads it too.
+std::string base_directory(const char* name) {
+    std::string value = value_of(name);
+    return value.starts_with('/') ? value : std::string();
+}
+
 // The data directory that nivex-setup noted, else the default one.
 int data_directory(std::string& dir, std::string& why) {
     const std::string home = value_of("HOME");
-    std::string config = value_of("XDG_CONFIG_HOME");
-    std::string data = value_of("XDG_DATA_HOME");
+    std::string config = base_directory("XDG_CONFIG_HOME");
+    std::string data = base_directory("XDG_DATA_HOME");
     if (home.empty() && (config.empty() || data.empty())) {
         why = "HOME is not set; name the file with --file";
         return 0;

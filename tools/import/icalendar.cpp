@@ -40,7 +40,7 @@ struct Reading {
     ImportState& state;
     const std::string& path;
     std::vector<Event> events;
-    std::set<std::string> masters;                                  // UIDs of events with a rule
+    std::set<std::string> masters; // UIDs of events, not occurrences
     std::map<std::string, std::vector<icaltimetype>> instance_days; // by UID
     std::set<std::string> lines; // the entries made so far, to give each once
 };
