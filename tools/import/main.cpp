@@ -218,6 +218,26 @@ int month_texts(const ImportOptions& options, const ImportState& state, const Mo
     return !crowded;
 }
 
+// Each month file written in full under a temporary name, with its count of
+// lines but the title.
+int prepare_month_files(const MonthFileNames& names, const std::array<std::string, 13>& texts,
+                        std::array<platform::PendingFile, 12>& files,
+                        std::array<int, 13>& lines_per_month) {
+    std::string why;
+    for (int month = 1; month <= 12; ++month) {
+        const std::string& text = texts[month];
+        const platform::Existing existing =
+            names.exists[month] ? platform::Existing::replace : platform::Existing::keep;
+        if (!platform::prepare_file(names.path[month], text, existing, files[month - 1], why)) {
+            say("nivex-import: cannot write " + names.path[month] + ": " + why);
+            say("nivex-import: nothing written");
+            return 0;
+        }
+        lines_per_month[month] = static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+    }
+    return 1;
+}
+
 // Every file is written in full before any is named, and without --force
 // none that exists, or that appears meanwhile, is replaced.
 int write_month_files(const ImportOptions& options, const ImportState& state) {
@@ -227,11 +247,8 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     }
     platform::FileHandle lock;
     std::string why;
-    const int locked = platform::lock_directory(options.out_dir, lock, why);
-    if (locked <= 0) {
-        say("nivex-import: " + options.out_dir +
-            (locked == 0 ? ": another run is writing it; nothing written"
-                         : ": cannot take the lock " + why + "; nothing written"));
+    if (!take_write_lock(options.out_dir, options.out_dir, lock, why)) {
+        say("nivex-import: " + why);
         return 1;
     }
     MonthFileNames names;
@@ -247,18 +264,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     if (!month_texts(options, state, names, texts)) return 1;
     std::array<platform::PendingFile, 12> files;
     std::array<int, 13> lines_per_month{};
-    for (int month = 1; month <= 12; ++month) {
-        const std::string& text = texts[month];
-        const platform::Existing existing =
-            names.exists[month] ? platform::Existing::replace : platform::Existing::keep;
-        if (!platform::prepare_file(names.path[month], text, existing, files[month - 1], why)) {
-            say("nivex-import: cannot write " + names.path[month] + ": " + why);
-            say("nivex-import: nothing written");
-            return 1;
-        }
-        for (const char c : text) lines_per_month[month] += c == '\n';
-        --lines_per_month[month]; // the title
-    }
+    if (!prepare_month_files(names, texts, files, lines_per_month)) return 1;
     std::size_t failed = 0;
     if (!platform::name_files(files, why, failed)) {
         say("nivex-import: cannot write " + files[failed].path + ": " + why);

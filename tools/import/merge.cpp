@@ -147,19 +147,27 @@ int add_locked(const EventFileAddition& addition, const std::string& target, boo
 
 } // namespace
 
+int take_write_lock(const std::string& dir, const std::string& subject, platform::FileHandle& lock,
+                    std::string& problem) {
+    std::string why;
+    const int locked = platform::lock_directory(dir, lock, why);
+    if (locked > 0) return 1;
+    problem = subject + (locked == 0 ? ": another run is writing it; nothing written"
+                                     : ": cannot take the lock " + why + "; nothing written");
+    return 0;
+}
+
 int add_to_event_file(const EventFileAddition& addition, const std::vector<ImportedEntry>& entries,
                       MergedFile& merged, std::vector<std::string>& problems) {
     // Behind a symbolic link the link's target is written, so that the link stays.
     const bool exists = platform::names_a_file(addition.path);
     const std::string target = exists ? platform::canonical_path(addition.path) : addition.path;
     platform::FileHandle lock;
-    std::string why;
-    const int locked = platform::lock_directory(platform::directory_of(target), lock, why);
-    if (locked == 0)
-        problems.push_back(addition.path + ": another run is writing it; nothing written");
-    if (locked < 0)
-        problems.push_back(addition.path + ": cannot take the lock " + why + "; nothing written");
-    if (locked <= 0) return 0;
+    std::string problem;
+    if (!take_write_lock(platform::directory_of(target), addition.path, lock, problem)) {
+        problems.push_back(problem);
+        return 0;
+    }
     // Another run may have made the file meanwhile.
     const bool exists_now = platform::names_a_file(target);
     return add_locked(addition, target, exists_now, entries, merged, problems);

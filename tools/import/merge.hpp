@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/whole_files.hpp"
 #include "tools/import/source.hpp"
 
 #include <string>
@@ -35,6 +36,11 @@ struct EventFileAddition {
     std::string_view title; // for a file made new
     char kind;              // for the entries that name none
 };
+
+// The lock by which one run at a time writes the directory `dir`; 0 with the
+// reason, told of `subject`, in `problem` when it cannot be had.
+int take_write_lock(const std::string& dir, const std::string& subject, platform::FileHandle& lock,
+                    std::string& problem);
 
 // Adds the entries' lines to the file (made when missing), one writer at a
 // time: under the lock of its directory, the file is read afresh, merged,
