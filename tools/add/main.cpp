@@ -67,6 +67,7 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+constexpr std::string_view program_name = "nivex-add";
 constexpr std::string_view personal_file_name = "NIVEX.OWN";
 constexpr std::string_view new_file_title = "NIVEX personal dates";
 
@@ -80,17 +81,6 @@ struct AddOptions {
     std::string date;
     std::string text;
 };
-
-void say(const std::string& line) {
-    const std::string shown = escaped(line) + "\n";
-    std::fwrite(shown.data(), 1, shown.size(), stderr);
-}
-
-int usage_error(const std::string& problem) {
-    say("nivex-add: " + problem);
-    std::fputs("Try 'nivex-add --help' for more information.\n", stderr);
-    return 2;
-}
 
 bool four_digits(std::string_view text) {
     return text.size() == 4 && std::all_of(text.begin(), text.end(), is_digit);
@@ -108,7 +98,8 @@ int weekday_number(std::string_view text) {
     return 0;
 }
 
-int take_option(int option, const std::string& value, AddOptions& options) {
+int take_option(int option, char** argv, AddOptions& options) {
+    const std::string value = optarg ? optarg : "";
     switch (option) {
     case 'b':
     case 'e':
@@ -117,67 +108,71 @@ int take_option(int option, const std::string& value, AddOptions& options) {
         return -1;
     case 'y':
         if (!four_digits(value))
-            return usage_error("--year takes four digits, not '" + value + "'");
+            return usage_error(program_name, "--year takes four digits, not '" + value + "'");
         options.year = value;
         return -1;
     case 'u':
         if (!four_digits(value) || value.ends_with("00"))
-            return usage_error("--until takes a last day, MMDD, not '" + value + "'");
+            return usage_error(program_name, "--until takes a last day, MMDD, not '" + value + "'");
         options.until = value;
         return -1;
     case 'w':
         options.weekday = weekday_number(value);
         if (!options.weekday)
-            return usage_error("--weekday takes a weekday (Monday, Mon or 1-7), not '" + value +
-                               "'");
+            return usage_error(program_name,
+                               "--weekday takes a weekday (Monday, Mon or 1-7), not '" + value +
+                                   "'");
         return -1;
     case 'a':
         if (!days_ahead(value, options.ahead))
-            return usage_error("--ahead takes a number of days from 1 to " +
-                               std::to_string(most_days_ahead) + ", not '" + value + "'");
+            return usage_error(program_name, "--ahead takes a number of days from 1 to " +
+                                                 std::to_string(most_days_ahead) + ", not '" +
+                                                 value + "'");
         return -1;
     case 'f':
-        if (value.empty()) return usage_error("--file needs a file name");
+        if (value.empty()) return usage_error(program_name, "--file needs a file name");
         options.file = value;
         return -1;
     default:
-        return usage_error(option == ':' ? "option '" + std::string(value) + "' needs a value"
-                                         : "unknown option '" + value + "'");
+        return usage_error(program_name, option_problem(option, argv));
     }
 }
 
 // What goes with what; -1 when all fits.
 int check_combination(const AddOptions& options) {
     if (!options.year.empty() && options.kind == 'R')
-        return usage_error("--year is for a birthday or an event; a reminder keeps a year in its "
+        return usage_error(program_name,
+                           "--year is for a birthday or an event; a reminder keeps a year in its "
                            "text");
     if (!options.until.empty() && options.kind != 'R')
-        return usage_error("--until is for a reminder");
+        return usage_error(program_name, "--until is for a reminder");
     if (!options.year.empty() && options.weekday)
-        return usage_error("--year and --weekday do not go together: such a line prints nothing");
+        return usage_error(program_name,
+                           "--year and --weekday do not go together: such a line prints nothing");
     const bool yearly = options.date[0] != '0' || options.date[1] != '0';
     if (options.ahead && (!options.until.empty() || !yearly || options.date.ends_with("00")))
-        return usage_error("--ahead is for one day of the year (MMDD)");
+        return usage_error(program_name, "--ahead is for one day of the year (MMDD)");
     return -1;
 }
 
 int take_words(int argc, char** argv, AddOptions& options) {
-    if (optind >= argc) return usage_error("no date named");
+    if (optind >= argc) return usage_error(program_name, "no date named");
     options.date = argv[optind];
     if (!four_digits(options.date))
-        return usage_error("the date is MMDD, four digits such as 1224, not '" + options.date +
-                           "'");
+        return usage_error(program_name, "the date is MMDD, four digits such as 1224, not '" +
+                                             options.date + "'");
     for (int i = optind + 1; i < argc; ++i) {
         if (!options.text.empty()) options.text += ' ';
         options.text += argv[i];
     }
     options.text = std::string(trimmed(options.text, " "));
-    if (options.text.empty()) return usage_error("no text given");
+    if (options.text.empty()) return usage_error(program_name, "no text given");
     for (std::size_t i = 0; i < options.text.size(); ++i) {
         const Control control = control_at(options.text, i);
         if (control.found)
-            return usage_error("the text holds the control character " +
-                               code_point_name(control.code) + ", which a terminal may act on");
+            return usage_error(program_name, "the text holds the control character " +
+                                                 code_point_name(control.code) +
+                                                 ", which a terminal may act on");
     }
     return check_combination(options);
 }
@@ -195,11 +190,7 @@ int parse_command_line(int argc, char** argv, AddOptions& options) {
             std::puts("nivex-add (NIVEX) " NIVEX_VERSION);
             return 0;
         }
-        const std::string value = option == ':'   ? std::string(argv[optind - 1])
-                                  : option == '?' ? offending_option(argv)
-                                  : optarg        ? optarg
-                                                  : "";
-        if (const int status = take_option(option, value, options); status >= 0) return status;
+        if (const int status = take_option(option, argv, options); status >= 0) return status;
     }
     return take_words(argc, argv, options);
 }

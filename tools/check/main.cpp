@@ -28,17 +28,13 @@ constexpr const char* help_text =
     "Exit status: 0 when no line has an error (warnings allowed), 1 when one has\n"
     "or a file cannot be read, 2 for a wrong command line.\n";
 
+constexpr std::string_view program_name = "nivex-check";
+
 constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
-
-int usage_error(const std::string& problem) {
-    std::fprintf(stderr, "nivex-check: %s\n", escaped(problem).c_str());
-    std::fputs("Try 'nivex-check --help' for more information.\n", stderr);
-    return 2;
-}
 
 const char* severity_word(Severity severity) {
     return severity == Severity::error ? "error" : "warning";
@@ -82,10 +78,10 @@ int check_main(int argc, char** argv) {
             std::puts("nivex-check (NIVEX) " NIVEX_VERSION);
             return 0;
         default:
-            return usage_error("unknown option '" + offending_option(argv) + "'");
+            return usage_error(program_name, option_problem(option, argv));
         }
     }
-    if (optind >= argc) return usage_error("no event file named");
+    if (optind >= argc) return usage_error(program_name, "no event file named");
     int failed = 0;
     for (int i = optind; i < argc; ++i) failed |= check_one(argv[i]);
     return failed;

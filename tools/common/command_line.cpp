@@ -1,5 +1,8 @@
 #include "tools/common/command_line.hpp"
 
+#include "tools/common/escape.hpp"
+
+#include <cstdio>
 #include <getopt.h>
 
 namespace nivex::tools {
@@ -8,6 +11,23 @@ std::string offending_option(char** argv) {
     // A short option is named by optopt; a long one only by its word.
     if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
     return argv[optind - 1];
+}
+
+std::string option_problem(int option, char** argv) {
+    return option == ':' ? "option '" + std::string(argv[optind - 1]) + "' needs a value"
+                         : "unknown option '" + offending_option(argv) + "'";
+}
+
+void say(const std::string& line) {
+    const std::string shown = escaped(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+}
+
+int usage_error(std::string_view tool, const std::string& problem) {
+    say(std::string(tool) + ": " + problem);
+    std::fprintf(stderr, "Try '%.*s --help' for more information.\n", static_cast<int>(tool.size()),
+                 tool.data());
+    return 2;
 }
 
 } // namespace nivex::tools

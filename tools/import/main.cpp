@@ -63,6 +63,8 @@ constexpr const char* help_text =
     "Exit status: 0 when the files are written, 1 when an input cannot be read or\n"
     "nothing is written, 2 for a wrong command line.\n";
 
+constexpr std::string_view program_name = "nivex-import";
+
 constexpr option long_options[] = {
     {"ahead", required_argument, nullptr, 'a'}, {"into", required_argument, nullptr, 'i'},
     {"kind", required_argument, nullptr, 'k'},  {"out", required_argument, nullptr, 'o'},
@@ -85,24 +87,6 @@ char calendar_kind(const ImportOptions& options) {
     return options.kind ? options.kind : 'S';
 }
 
-// What getopt_long found wrong with the word it stopped at.
-std::string option_problem(int option, char** argv) {
-    return option == ':' ? "option '" + std::string(argv[optind - 1]) + "' needs a value"
-                         : "unknown option '" + offending_option(argv) + "'";
-}
-
-// One line on standard error, with the bytes of file names and texts escaped.
-void say(const std::string& line) {
-    const std::string shown = escaped(line) + "\n";
-    std::fwrite(shown.data(), 1, shown.size(), stderr);
-}
-
-int usage_error(const std::string& problem) {
-    say("nivex-import: " + problem);
-    std::fputs("Try 'nivex-import --help' for more information.\n", stderr);
-    return 2;
-}
-
 // -1 to go on, else the exit status.
 int parse_command_line(int argc, char** argv, ImportOptions& options, ImportState& state) {
     for (;;) {
@@ -112,16 +96,17 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
         switch (option) {
         case 'a':
             if (!days_ahead(value, options.ahead))
-                return usage_error("--ahead takes a number of days from 1 to " +
-                                   std::to_string(most_days_ahead) + ", not '" + value + "'");
+                return usage_error(program_name, "--ahead takes a number of days from 1 to " +
+                                                     std::to_string(most_days_ahead) + ", not '" +
+                                                     value + "'");
             break;
         case 'i':
-            if (value.empty()) return usage_error("--into needs a file name");
+            if (value.empty()) return usage_error(program_name, "--into needs a file name");
             options.into = value;
             break;
         case 'k':
             if (value.size() != 1 || std::string_view("BSRbsr").find(value[0]) == std::string::npos)
-                return usage_error("--kind takes B, S or R, not '" + value + "'");
+                return usage_error(program_name, "--kind takes B, S or R, not '" + value + "'");
             options.kind = static_cast<char>(value[0] & ~0x20);
             state.kind = options.kind;
             break;
@@ -145,12 +130,13 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
             std::puts("nivex-import (NIVEX) " NIVEX_VERSION);
             return 0;
         default:
-            return usage_error(option_problem(option, argv));
+            return usage_error(program_name, option_problem(option, argv));
         }
     }
-    if (optind >= argc) return usage_error("no calendar file named");
+    if (optind >= argc) return usage_error(program_name, "no calendar file named");
     if (!options.into.empty() && (options.out_given || options.force))
-        return usage_error("--into writes one file; --out and --force are for month files");
+        return usage_error(program_name,
+                           "--into writes one file; --out and --force are for month files");
     return -1;
 }
 
