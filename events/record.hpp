@@ -15,6 +15,11 @@ inline constexpr std::size_t year_column = 5;
 inline constexpr std::size_t flag_column = 9;
 inline constexpr std::size_t text_column = 10;
 
+// A flag that limits a line to one weekday: '1' Sunday ... '7' Saturday.
+constexpr bool is_weekday_digit(char flag) {
+    return flag >= '1' && flag <= '7';
+}
+
 // The fixed columns of one event line.
 struct EventRecord {
     char kind;                       // B, S or R

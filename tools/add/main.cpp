@@ -1,6 +1,7 @@
 // nivex-add: adds one date to the personal file without counting columns.
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
+#include "events/record.hpp"
 #include "platform/ascii.hpp"
 #include "platform/environment.hpp"
 #include "platform/whole_files.hpp"
@@ -88,7 +89,7 @@ bool four_digits(std::string_view text) {
 
 // "Monday", "mon" or "2": 1 Sunday ... 7 Saturday, else 0.
 int weekday_number(std::string_view text) {
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= '7') return text[0] - '0';
+    if (text.size() == 1 && is_weekday_digit(text[0])) return text[0] - '0';
     for (int day = 1; day <= 7; ++day) {
         const std::string_view name = weekday_names[day];
         if (text.size() >= 3 && text.size() <= name.size() &&

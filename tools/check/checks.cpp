@@ -74,10 +74,6 @@ bool is_blank_line(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\r'; });
 }
 
-bool is_weekday_digit(char c) {
-    return c >= '1' && c <= '7';
-}
-
 int month_of(const DateText& text) {
     return two_char_number(text[0], text[1]);
 }

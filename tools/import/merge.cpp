@@ -22,8 +22,8 @@ std::string line_key(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string_view text = line.size() > text_column ? line.substr(text_column) : "";
     const char flag = line.size() > flag_column ? line[flag_column] : ' ';
-    const bool weekday = flag >= '1' && flag <= '7';
-    return std::string(line.substr(0, year_column)) + (weekday ? flag : '\n') + std::string(text);
+    return std::string(line.substr(0, year_column)) + (is_weekday_digit(flag) ? flag : '\n') +
+           std::string(text);
 }
 
 std::string_view line_end_of(std::string_view existing) {
