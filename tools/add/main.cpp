@@ -84,7 +84,7 @@ struct AddOptions {
 };
 
 bool four_digits(std::string_view text) {
-    return text.size() == 4 && std::all_of(text.begin(), text.end(), is_digit);
+    return text.size() == 4 && all_digits(text);
 }
 
 // "Monday", "mon" or "2": 1 Sunday ... 7 Saturday, else 0.

@@ -28,7 +28,7 @@ MonthDay days_before(MonthDay date, int days, int year) {
 
 int days_ahead(std::string_view text, int& days) {
     if (text.empty() || text.size() > 2 || !all_digits(text)) return 0;
-    days = std::stoi(std::string(text));
+    days = number_of(text);
     return days >= 1 && days <= most_days_ahead;
 }
 

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 6> ordinals{"first",  "second", "third",
                                                    "fourth", "fifth",  "last"};
 
 bool is_number(std::string_view token) {
-    return !token.empty() && token.size() <= 2 && std::all_of(token.begin(), token.end(), is_digit);
+    return !token.empty() && token.size() <= 2 && all_digits(token);
 }
 
 // 1-12 for a month name or its abbreviation of three letters or more, else 0.
@@ -40,8 +40,7 @@ std::size_t weekday_name_length(std::string_view word) {
 }
 
 bool is_offset(std::string_view rest) {
-    return rest.size() > 1 && (rest[0] == '+' || rest[0] == '-') &&
-           std::all_of(rest.begin() + 1, rest.end(), is_digit);
+    return rest.size() > 1 && (rest[0] == '+' || rest[0] == '-') && all_digits(rest.substr(1));
 }
 
 bool is_ordinal(std::string_view word) {

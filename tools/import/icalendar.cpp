@@ -216,15 +216,10 @@ Verdict rule_verdict(const icalrecurrencetype& rule, const icaltimetype& start) 
 // that libical refuses, is still December 10, 2013.
 icaltimetype date_in(std::string_view text) {
     icaltimetype time = icaltime_null_time();
-    if (text.size() < 8 || !std::all_of(text.begin(), text.begin() + 8, is_digit)) return time;
-    const auto number = [&](std::size_t at, std::size_t length) {
-        int value = 0;
-        for (const char c : text.substr(at, length)) value = 10 * value + (c - '0');
-        return value;
-    };
-    time.year = number(0, 4);
-    time.month = number(4, 2);
-    time.day = number(6, 2);
+    if (text.size() < 8 || !all_digits(text.substr(0, 8))) return time;
+    time.year = number_of(text.substr(0, 4));
+    time.month = number_of(text.substr(4, 2));
+    time.day = number_of(text.substr(6, 2));
     time.is_date = 1;
     return time;
 }

@@ -44,8 +44,7 @@ YearAndText split_trailing_year(std::string_view text) {
     const std::string_view year = rest.substr(rest.size() - 4);
     const std::string_view before = rest.substr(0, rest.size() - 4);
     // The blank before the digits keeps a longer number from passing for a year.
-    if (!std::all_of(year.begin(), year.end(), is_digit) || !before.ends_with(", "))
-        return {{}, std::string(text)};
+    if (!all_digits(year) || !before.ends_with(", ")) return {{}, std::string(text)};
     return {std::string(year),
             std::string(without_trailing(before.substr(0, before.size() - 2), " "))};
 }
