@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace nivex::tools {
@@ -148,11 +149,27 @@ Verdict add_monthly(Reading& reading, const icaltimetype& start, long days,
     return add_entries(reading, {entry});
 }
 
+// The weekdays a rule lists (BYDAY), up to the value that ends the list.
+std::span<const short> by_days(const icalrecurrencetype& rule) {
+    std::size_t count = 0;
+    while (count < std::size(rule.by_day) && rule.by_day[count] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++count;
+    return {rule.by_day, count};
+}
+
+// A Gregorian rule with none of the parts that pick times, days of the
+// year, weeks or places in the set.
+bool without_finer_parts(const icalrecurrencetype& rule) {
+    return (!rule.rscale || !*rule.rscale) && is_empty(rule.by_second) &&
+           is_empty(rule.by_minute) && is_empty(rule.by_hour) && is_empty(rule.by_year_day) &&
+           is_empty(rule.by_week_no) && is_empty(rule.by_set_pos);
+}
+
 // The weekdays of a weekly rule, and those its days run on into.
 std::set<int> weekdays_of(const icalrecurrencetype& rule, const icaltimetype& start, long days) {
     std::set<int> first_days;
-    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        first_days.insert(static_cast<int>(icalrecurrencetype_day_day_of_week(rule.by_day[i])));
+    for (const short day : by_days(rule))
+        first_days.insert(static_cast<int>(icalrecurrencetype_day_day_of_week(day)));
     if (first_days.empty()) first_days.insert(weekday_of(start));
     std::set<int> weekdays;
     for (const int weekday : first_days)
@@ -177,12 +194,9 @@ Verdict add_weekly(Reading& reading, const icalrecurrencetype& rule, const icalt
 }
 
 bool plain_weekly(const icalrecurrencetype& rule) {
-    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
-        if (icalrecurrencetype_day_position(rule.by_day[i]) != 0) return false;
-    return (!rule.rscale || !*rule.rscale) && is_empty(rule.by_second) &&
-           is_empty(rule.by_minute) && is_empty(rule.by_hour) && is_empty(rule.by_year_day) &&
-           is_empty(rule.by_week_no) && is_empty(rule.by_set_pos) && is_empty(rule.by_month_day) &&
-           is_empty(rule.by_month);
+    for (const short day : by_days(rule))
+        if (icalrecurrencetype_day_position(day) != 0) return false;
+    return without_finer_parts(rule) && is_empty(rule.by_month_day) && is_empty(rule.by_month);
 }
 
 Verdict weekly(const icalrecurrencetype& rule) {
@@ -195,10 +209,7 @@ Verdict yearly_or_monthly(const icalrecurrencetype& rule, const icaltimetype& st
     if (!is_empty(rule.by_day)) return Skip::weekday_rule;
     const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
     if (!yearly && rule.freq != ICAL_MONTHLY_RECURRENCE) return Skip::other_rule;
-    const bool plain = rule.interval <= 1 && (!rule.rscale || !*rule.rscale) &&
-                       is_empty(rule.by_second) && is_empty(rule.by_minute) &&
-                       is_empty(rule.by_hour) && is_empty(rule.by_year_day) &&
-                       is_empty(rule.by_week_no) && is_empty(rule.by_set_pos) &&
+    const bool plain = rule.interval <= 1 && without_finer_parts(rule) &&
                        is_empty_or(rule.by_month_day, start.day) &&
                        (yearly ? is_empty_or(rule.by_month, start.month) : is_empty(rule.by_month));
     if (!plain) return Skip::other_rule;
