@@ -180,7 +180,7 @@ constexpr std::array<char16_t, 32> windows_1252_high{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Old phones name a Western single-byte set; everything else is taken as UTF-8.
-std::string as_utf8(std::string text, std::string_view charset) {
+std::string from_charset(std::string text, std::string_view charset) {
     const std::string name = upper_cased(charset);
     const bool windows = name == "WINDOWS-1252" || name == "CP1252";
     if (!windows && name != "ISO-8859-1" && name != "ISO8859-1" && name != "LATIN1") return text;
@@ -209,7 +209,7 @@ std::optional<Property> property_of(const LogicalLine& line) {
     std::string value(text.substr(end + 1));
     if (is_quoted_printable(text.substr(0, end))) value = quoted_printable_decoded(value);
     const Parameter* charset = find_parameter(property, "CHARSET");
-    property.value = charset ? as_utf8(std::move(value), charset->value) : std::move(value);
+    property.value = charset ? from_charset(std::move(value), charset->value) : std::move(value);
     return property;
 }
 
