@@ -59,7 +59,7 @@ std::string quoted(std::string_view text) {
 }
 
 std::string as_text(const DateText& text) {
-    return {text.data(), text.size()};
+    return std::string(as_view(text));
 }
 
 std::string month_name(int month) {
@@ -416,7 +416,7 @@ void check_lone_cr(const Place& at, std::string_view line) {
 std::size_t early_text_column(const EventRecord& record) {
     const auto& field = record.year_or_end;
     if (field[0] != ' ') return 0;
-    const std::size_t first = std::string_view(field.data(), field.size()).find_first_not_of(' ');
+    const std::size_t first = as_view(field).find_first_not_of(' ');
     if (first == std::string_view::npos || is_digit(field[first])) return 0;
     return year_column + first;
 }
@@ -443,7 +443,7 @@ std::string text_belongs() {
 // them; a continuation's may be meant, and other slips are told apart.
 void check_late_text(const Place& at, const EventRecord& record) {
     const std::string_view text = shown_text(record);
-    const std::string_view field(record.year_or_end.data(), record.year_or_end.size());
+    const std::string_view field = as_view(record.year_or_end);
     const bool fields_in_place = (record.flag == ' ' || is_weekday_digit(record.flag)) &&
                                  (all_digits(field) || field == "    ");
     if (!fields_in_place || !text.starts_with(' ')) return;
