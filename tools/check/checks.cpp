@@ -523,18 +523,14 @@ void report_title_line_feed(const Place& at) {
            "line 2 is never read");
 }
 
-// A line too long for the read buffer, followed to its end without being held.
-struct LongLine {
-    bool is_title = false;
-    bool leading_line_feed = false;
-};
-
 struct LineWalk {
     FileCheck file;
     const ReportDiagnostic& sink;
     std::size_t line = 1; // the number of the line that begins next
     bool at_title = true;
-    LongLine long_line;
+    // A title too long for the read buffer that begins with a line feed:
+    // followed to its end, it runs on over line 2.
+    bool long_title_feed = false;
 };
 
 // Hands on the line's reports, by column.
@@ -566,19 +562,20 @@ void check_line(LineWalk& walk, std::string_view line, bool ended) {
     finish_line(walk, line.starts_with('\n') ? 1 : 0);
 }
 
+// A line too long for the read buffer, followed to its end without being held.
 void begin_long_line(LineWalk& walk, std::string_view start) {
-    walk.long_line = {walk.at_title, walk.at_title && start.starts_with('\n')};
+    walk.long_title_feed = walk.at_title && start.starts_with('\n');
     // The byte after the buffer's last is not known yet.
     check_lone_cr({walk.line, walk.file}, start.substr(0, start.size() - 1));
 }
 
 void end_long_line(LineWalk& walk, std::size_t length, bool ended) {
-    const LongLine line = walk.long_line;
-    walk.long_line = {};
+    const bool title_feed = walk.long_title_feed;
+    walk.long_title_feed = false;
     const Place at{walk.line, walk.file};
     report(at, kind_column, Severity::error, too_long_message(length));
-    if (line.is_title && line.leading_line_feed && ended) report_title_line_feed(at);
-    finish_line(walk, line.leading_line_feed ? 1 : 0);
+    if (title_feed && ended) report_title_line_feed(at);
+    finish_line(walk, title_feed ? 1 : 0);
 }
 
 void check_piece(LineWalk& walk, const WalkPiece& piece) {
@@ -620,7 +617,7 @@ namespace {
 // Lines are taken from the buffer as the run takes them.
 FileCheck checked_file(std::string_view file_name, const ReadBytes& read,
                        const ReportDiagnostic& report) {
-    LineWalk walk{{}, report, 1, true, {}};
+    LineWalk walk{{}, report, 1, true, false};
     walk.file.month = month_read_in(file_name);
     const auto buffer = std::make_unique<char[]>(event_buffer_size);
     walk_event_file({buffer.get(), event_buffer_size}, read,
