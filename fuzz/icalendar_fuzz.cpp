@@ -1,6 +1,7 @@
 // Arbitrary bytes as a calendar file for nivex-import's iCalendar path:
 // libical's parser, then the choice of events and their lines.
 #include "fuzz/import_checks.hpp"
+#include "tools/import/formats.hpp"
 #include "tools/import/icalendar.hpp"
 #include "tools/import/text.hpp"
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // control characters taken out of the texts read.
     const std::string bytes = tools::with_line_feeds({reinterpret_cast<const char*>(data), size});
     tools::read_icalendar(bytes, "calendar.ics", state);
-    for (tools::ImportedEntry& entry : state.entries) tools::drop_controls(entry.text);
+    tools::take_out_controls(state, 0);
     fuzz::check_entries(state.entries);
     return 0;
 }
