@@ -338,13 +338,25 @@ Verdict by_rule(Reading& reading, const Event& event, const icalrecurrencetype& 
                                                : add_monthly(reading, start, days, event.text);
 }
 
+bool is_cancelled(const Event& event) {
+    return icalcomponent_get_status(event.component) == ICAL_STATUS_CANCELLED;
+}
+
+// Whether an event, or an occurrence given apart, may give an entry at
+// all: it is not cancelled, and it has a summary and a start date, in `start`.
+Verdict cancelled_or_incomplete(const Event& event, icaltimetype& start) {
+    if (is_cancelled(event)) return Skip::cancelled;
+    // A timed event keeps the date that it has in its own zone, as written.
+    start = icalcomponent_get_dtstart(event.component);
+    if (event.text.empty() || !is_date(start)) return Skip::event_incomplete;
+    return std::nullopt;
+}
+
+// An event that is no occurrence given apart, or that lacks its END.
 Verdict read_event(Reading& reading, const Event& event, std::string& part) {
     if (event.unended) return Skip::event_unended;
-    if (icalcomponent_get_status(event.component) == ICAL_STATUS_CANCELLED) return Skip::cancelled;
-    if (event.instance) return Skip::occurrence;
-    // A timed event keeps the date that it has in its own zone, as written.
-    const icaltimetype start = icalcomponent_get_dtstart(event.component);
-    if (event.text.empty() || !is_date(start)) return Skip::event_incomplete;
+    icaltimetype start = icaltime_null_time();
+    if (const Verdict verdict = cancelled_or_incomplete(event, start)) return verdict;
     if (const std::vector<std::string> refused = refused_values(event.component, "RRULE");
         !refused.empty()) {
         part = part_at_fault(refused.front());
@@ -365,11 +377,10 @@ Verdict read_event(Reading& reading, const Event& event, std::string& part) {
 // Occurrences given apart whose event is not in the file stand for it
 // together: the first of them is read as the event, the rest as its days.
 Verdict read_instance(Reading& reading, const Event& event, std::set<std::string>& seen) {
-    if (event.unended || reading.masters.contains(event.uid) || !seen.insert(event.uid).second)
+    if (reading.masters.contains(event.uid) || !seen.insert(event.uid).second)
         return Skip::occurrence;
-    if (icalcomponent_get_status(event.component) == ICAL_STATUS_CANCELLED) return Skip::cancelled;
-    const icaltimetype start = icalcomponent_get_dtstart(event.component);
-    if (event.text.empty() || !is_date(start)) return Skip::event_incomplete;
+    icaltimetype start = icaltime_null_time();
+    if (const Verdict verdict = cancelled_or_incomplete(event, start)) return verdict;
     const std::vector<icaltimetype>& days = reading.instance_days[event.uid];
     const long length = days_of(event.component, start);
     const Verdict verdict = listed_days(reading, days, start, length, event.text);
@@ -426,7 +437,7 @@ void read_events(Reading& reading) {
             reading.masters.insert(event.uid);
             continue;
         }
-        if (icalcomponent_get_status(event.component) == ICAL_STATUS_CANCELLED) continue;
+        if (is_cancelled(event)) continue;
         std::vector<icaltimetype>& days = reading.instance_days[event.uid];
         days.push_back(icalcomponent_get_recurrenceid(event.component));
         days.push_back(icalcomponent_get_dtstart(event.component));
