@@ -61,23 +61,23 @@ std::string resolve(std::string_view dos_path, std::size_t exact) {
     return resolved;
 }
 
-} // namespace
-
-int first_folded_entry(const std::string& dir, std::string_view name, std::string& found) {
-    found.clear();
+// The first entry of the directory `dir` ("" for the current one) in byte
+// order that equals `name` with a-z folded, or empty when there is none. A
+// directory that cannot be listed has none; a listing cut short by an error
+// still names the best of what it read.
+std::string first_folded_entry(const std::string& dir, std::string_view name) {
+    std::string found;
     DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return -1;
-    errno = 0;
+    if (!listing) return found;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view candidate = entry->d_name;
         if (same_folded(candidate, name) && (found.empty() || candidate < found)) found = candidate;
     }
-    const int error = errno;
     ::closedir(listing);
-    errno = error;
-    if (error != 0) return -1;
-    return found.empty() ? 0 : 1;
+    return found;
 }
+
+} // namespace
 
 int opened_entry(const std::string& dir, std::string_view name, std::string& found) {
     found.assign(name);
@@ -87,8 +87,7 @@ int opened_entry(const std::string& dir, std::string_view name, std::string& fou
         found.clear();
         return -1;
     }
-    // A listing cut short by an error still names what it read.
-    first_folded_entry(dir, name, found);
+    found = first_folded_entry(dir, name);
     return found.empty() ? 0 : 1;
 }
 

@@ -21,12 +21,6 @@ namespace nivex::platform {
 std::string host_path(std::string_view dos_path);
 void prefer_spelling(std::string_view directory);
 
-// The first entry of the directory `dir` ("" for the current one) in byte
-// order that equals `name` with a-z folded: 1 with it in `found`, 0 when
-// there is none, -1 when the directory cannot be listed (errno says why;
-// `found` then holds the best of what was read).
-int first_folded_entry(const std::string& dir, std::string_view name, std::string& found);
-
 // The entry of the directory `dir` ("" for the current one) that the program
 // opens for `name`, the one rule for every tool: the name as written when an
 // entry of that name exists (looked up by name, which works in a directory
