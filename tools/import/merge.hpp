@@ -23,10 +23,10 @@ inline constexpr std::string_view imported_file_title =
 
 // An event file's bytes (empty for a file yet to be made) with the entries'
 // lines after its own, in date order (MMDD, then B, S, R). An entry whose
-// lines (kind, date field and text) the file holds already is left out, as
-// is one that repeats an earlier entry; the new lines end as the file's
-// first line does, and a new file gets `title` and CR LF. `kind` stands for
-// the entries that name none.
+// lines (kind, date field, weekday flag and text) the file holds already is
+// left out, as is one that repeats an earlier entry; the new lines end as
+// the file's first line does, and a new file gets `title` and CR LF. `kind`
+// stands for the entries that name none.
 MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries,
                        std::string_view title = imported_file_title);
 
