@@ -8,13 +8,11 @@
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/controls.hpp"
-#include "tools/common/escape.hpp"
 #include "tools/common/tool_main.hpp"
 #include "tools/import/ahead.hpp"
 #include "tools/import/merge.hpp"
 #include "tools/import/month_files.hpp"
 
-#include <algorithm>
 #include <cstdio>
 #include <getopt.h>
 #include <string>
