@@ -124,9 +124,7 @@ int take_option(int option, char** argv, AddOptions& options) {
         return -1;
     case 'a':
         if (!days_ahead(value, options.ahead))
-            return usage_error(program_name, "--ahead takes a number of days from 1 to " +
-                                                 std::to_string(most_days_ahead) + ", not '" +
-                                                 value + "'");
+            return usage_error(program_name, wrong_days_ahead(value));
         return -1;
     case 'f':
         if (value.empty()) return usage_error(program_name, "--file needs a file name");

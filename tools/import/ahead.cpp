@@ -32,6 +32,11 @@ int days_ahead(std::string_view text, int& days) {
     return days >= 1 && days <= most_days_ahead;
 }
 
+std::string wrong_days_ahead(std::string_view text) {
+    return "--ahead takes a number of days from 1 to " + std::to_string(most_days_ahead) +
+           ", not '" + std::string(text) + "'";
+}
+
 ImportedEntry soon_reminder(const ImportedEntry& entry, bool birthday, int days) {
     // February 29 is counted back from in a leap year, any other day in a
     // common one, so that the day before March 1 is February 28.

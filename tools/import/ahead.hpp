@@ -15,6 +15,9 @@ inline constexpr int most_days_ahead = 31;
 // 1 with the number in `days` when `text` is one from 1 to most_days_ahead.
 int days_ahead(std::string_view text, int& days);
 
+// What the tools say of an --ahead value that days_ahead refuses.
+std::string wrong_days_ahead(std::string_view text);
+
 // The reminder that shows from `days` days before a yearly date up to the
 // day before it: "Soon: Anna Example's birthday on 5 March" for a birthday,
 // "Soon: TEXT on 5 March" for another date.

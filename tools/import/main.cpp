@@ -96,9 +96,7 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
         switch (option) {
         case 'a':
             if (!days_ahead(value, options.ahead))
-                return usage_error(program_name, "--ahead takes a number of days from 1 to " +
-                                                     std::to_string(most_days_ahead) + ", not '" +
-                                                     value + "'");
+                return usage_error(program_name, wrong_days_ahead(value));
             break;
         case 'i':
             if (value.empty()) return usage_error(program_name, "--into needs a file name");
