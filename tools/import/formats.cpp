@@ -33,11 +33,6 @@ int read_by_content(const std::string& name, std::string_view bytes, ImportState
     return import_calendar_bytes(name, bytes, state);
 }
 
-void fail(ImportState& state, const std::string& name, const std::string& why) {
-    state.notes.push_back(name + ": error: " + why);
-    ++state.errors;
-}
-
 } // namespace
 
 int import_file(const std::string& path, ImportState& state) {
@@ -46,20 +41,15 @@ int import_file(const std::string& path, ImportState& state) {
     const std::string name = standard_input ? std::string(standard_input_name) : path;
     if (standard_input) {
         if (!state.files_read.insert(path).second) return 1;
-        if (!platform::read_standard_input(bytes, why)) {
-            fail(state, name, "cannot be read: " + why);
-            return 0;
-        }
+        if (!platform::read_standard_input(bytes, why))
+            return note_error(state, name + ": error: cannot be read: " + why);
     } else {
         // The calendar(1) reader tells of a file that cannot be read in its own words.
         if (!platform::read_whole_file(path, bytes, why)) return import_calendar_file(path, state);
         // A file named twice is read once, as included calendar(1) files are.
         if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
     }
-    if (!as_utf8(bytes, why)) {
-        fail(state, name, why);
-        return 0;
-    }
+    if (!as_utf8(bytes, why)) return note_error(state, name + ": error: " + why);
     const std::size_t first = state.entries.size();
     const int read = read_by_content(name, with_line_feeds(bytes), state);
     take_out_controls(state, first);

@@ -470,22 +470,16 @@ void count_unread(Reading& reading, const std::vector<std::size_t>& event_lines)
 
 int read_icalendar(std::string_view bytes, const std::string& path, ImportState& state) {
     CheckedCalendar checked;
-    if (!check_nesting(bytes, checked)) {
-        state.notes.push_back(path + ":" + std::to_string(checked.too_deep_at) +
-                              ": error: components nested more than " +
-                              std::to_string(deepest_nesting) + " deep; no calendar read from it");
-        ++state.errors;
-        return 0;
-    }
+    if (!check_nesting(bytes, checked))
+        return note_error(state, path + ":" + std::to_string(checked.too_deep_at) +
+                                     ": error: components nested more than " +
+                                     std::to_string(deepest_nesting) +
+                                     " deep; no calendar read from it");
     // A fault in the input is the parser's to report in the tree, not to abort on.
     icalerror_set_errors_are_fatal(0);
     const std::unique_ptr<icalcomponent, ComponentFree> root{
         icalparser_parse_string(checked.text.c_str())};
-    if (!root) {
-        state.notes.push_back(path + ": error: no calendar can be read from it");
-        ++state.errors;
-        return 0;
-    }
+    if (!root) return note_error(state, path + ": error: no calendar can be read from it");
     Reading reading{state, path, {}, {}, {}, {}};
     collect_events(reading, root.get());
     read_events(reading);

@@ -4,10 +4,8 @@
 namespace nivex::tools {
 
 int read_icalendar(std::string_view, const std::string& path, ImportState& state) {
-    state.notes.push_back(path + ": error: this nivex-import was built without libical and "
-                                 "cannot read iCalendar files");
-    ++state.errors;
-    return 0;
+    return note_error(state, path + ": error: this nivex-import was built without libical and "
+                                    "cannot read iCalendar files");
 }
 
 } // namespace nivex::tools

@@ -6,6 +6,7 @@
 #include "tools/import/text.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace nivex::tools {
 
@@ -215,21 +216,15 @@ int import_calendar_file(const std::string& path, ImportState& state,
     std::size_t unclosed_at = 0;
     {
         std::string bytes;
-        if (!platform::read_whole_file(path, bytes, why)) {
-            state.notes.push_back(included_at.empty()
-                                      ? path + ": error: cannot be read: " + why
-                                      : std::string(included_at) + "error: cannot read " + path +
-                                            ": " + why);
-            ++state.errors;
-            return 0;
-        }
-        if (!as_utf8(bytes, why)) {
-            state.notes.push_back(included_at.empty()
-                                      ? path + ": error: " + why
-                                      : std::string(included_at) + "error: " + path + " " + why);
-            ++state.errors;
-            return 0;
-        }
+        if (!platform::read_whole_file(path, bytes, why))
+            return note_error(state, included_at.empty()
+                                         ? path + ": error: cannot be read: " + why
+                                         : std::string(included_at) + "error: cannot read " + path +
+                                               ": " + why);
+        if (!as_utf8(bytes, why))
+            return note_error(state, included_at.empty()
+                                         ? path + ": error: " + why
+                                         : std::string(included_at) + "error: " + path + " " + why);
         // Only the text is kept while included files are read.
         text = without_comments(with_line_feeds(bytes), unclosed_at);
     }
@@ -240,6 +235,12 @@ int import_calendar_bytes(const std::string& path, std::string_view bytes, Impor
     std::size_t unclosed_at = 0;
     const std::string text = without_comments(bytes, unclosed_at);
     return read_calendar_text(path, text, unclosed_at, state);
+}
+
+int note_error(ImportState& state, std::string note) {
+    state.notes.push_back(std::move(note));
+    ++state.errors;
+    return 0;
 }
 
 void count_skip(ImportState& state, Skip why, const std::string& where, std::string_view what) {

@@ -129,6 +129,10 @@ int import_calendar_file(const std::string& path, ImportState& state,
 // The same for the bytes of a file named on the command line, read already.
 int import_calendar_bytes(const std::string& path, std::string_view bytes, ImportState& state);
 
+// Adds `note`, an error of the input ("FILE: error: WHY"), to the notes and
+// counts it; 0, for a reader that gives up on the input.
+int note_error(ImportState& state, std::string note);
+
 // Counts an entry skipped for `why`; with -v also notes "WHERE: skipped:
 // REASON: WHAT", WHERE being the file and, where known, the line.
 void count_skip(ImportState& state, Skip why, const std::string& where, std::string_view what);
