@@ -122,13 +122,9 @@ std::string with_line_feeds(std::string_view bytes) {
             continue;
         }
         // A run of CRs before a line feed ends one line; a CR alone ends one too.
+        text += '\n';
         const std::size_t end = bytes.find_first_not_of('\r', at);
-        if (end != std::string_view::npos && bytes[end] == '\n') {
-            text += '\n';
-            at = end;
-        } else {
-            text += '\n';
-        }
+        if (end != std::string_view::npos && bytes[end] == '\n') at = end;
     }
     return text;
 }
