@@ -20,15 +20,21 @@ import=$PWD/$build/tools/nivex-import
 cd "$work"
 
 limit=$((16 * 1024 * 1024))
+# Item N falls on day N of a common year, counted from 0 and round again
+# after 365: its month in `month`, its day in `left + 1`.
+month_day='function month_day(n,   length_of) {
+    month = 1; left = n % 365
+    split("31 28 31 30 31 30 31 31 30 31 30 31", length_of)
+    while (left >= length_of[month]) { left -= length_of[month]; month++ }
+}'
 # Cards and events of about 500 bytes, as exports write them (folded notes,
 # several numbers and addresses), each with its date; 90 or so on each day
 # of the year, so that no day holds more lines than a run can show.
-awk -v limit="$limit" 'BEGIN {
+awk -v limit="$limit" "$month_day"'
+BEGIN {
     note = "Met at the conference in Lisbon; likes long walks, jazz records and"
     for (n = 0; size < limit - 600; n++) {
-        day = n % 365; month = 1; left = day
-        split("31 28 31 30 31 30 31 31 30 31 30 31", length_of)
-        while (left >= length_of[month]) { left -= length_of[month]; month++ }
+        month_day(n)
         card = sprintf("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Person Number %d\r\n" \
                        "N:Number;Person;%d;;\r\nTEL;TYPE=CELL:+44 20 7946 %04d\r\n" \
                        "TEL;TYPE=HOME:+44 20 7946 %04d\r\nEMAIL;TYPE=INTERNET:person%d@example.org\r\n" \
@@ -41,13 +47,12 @@ awk -v limit="$limit" 'BEGIN {
         size += length(card)
     }
 }' >contacts.vcf
-awk -v limit="$limit" 'BEGIN {
+awk -v limit="$limit" "$month_day"'
+BEGIN {
     printf "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//NIVEX//bench//EN\r\n"
     size = 60
     for (n = 0; size < limit - 600; n++) {
-        day = n % 365; month = 1; left = day
-        split("31 28 31 30 31 30 31 31 30 31 30 31", length_of)
-        while (left >= length_of[month]) { left -= length_of[month]; month++ }
+        month_day(n)
         event = sprintf("BEGIN:VEVENT\r\nUID:%d-bench@example.org\r\nDTSTAMP:20240101T120000Z\r\n" \
                         "DTSTART;VALUE=DATE:2024%02d%02d\r\nRRULE:FREQ=YEARLY\r\n" \
                         "SUMMARY:Anniversary number %d of the founding of the society\r\n" \
