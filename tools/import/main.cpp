@@ -87,49 +87,55 @@ char calendar_kind(const ImportOptions& options) {
     return options.kind ? options.kind : 'S';
 }
 
+// One option that getopt_long found: -1 to go on, else the exit status.
+int take_option(int option, char** argv, ImportOptions& options, ImportState& state) {
+    const std::string value = optarg ? optarg : "";
+    switch (option) {
+    case 'a':
+        if (!days_ahead(value, options.ahead))
+            return usage_error(program_name, wrong_days_ahead(value));
+        return -1;
+    case 'i':
+        if (value.empty()) return usage_error(program_name, "--into needs a file name");
+        options.into = value;
+        return -1;
+    case 'k':
+        if (value.size() != 1 || std::string_view("BSRbsr").find(value[0]) == std::string::npos)
+            return usage_error(program_name, "--kind takes B, S or R, not '" + value + "'");
+        options.kind = static_cast<char>(value[0] & ~0x20);
+        state.kind = options.kind;
+        return -1;
+    case 'o':
+        options.out_dir = value;
+        options.out_given = true;
+        return -1;
+    case 'f':
+        options.force = true;
+        return -1;
+    case 'I':
+        state.include_dirs.push_back(value);
+        return -1;
+    case 'v':
+        state.verbose = true;
+        return -1;
+    case 'h':
+        std::fputs(help_text, stdout);
+        return 0;
+    case 'V':
+        std::puts("nivex-import (NIVEX) " NIVEX_VERSION);
+        return 0;
+    default:
+        return usage_error(program_name, option_problem(option, argv));
+    }
+}
+
 // -1 to go on, else the exit status.
 int parse_command_line(int argc, char** argv, ImportOptions& options, ImportState& state) {
     for (;;) {
         const int option = ::getopt_long(argc, argv, ":a:i:k:o:fI:vhV", long_options, nullptr);
         if (option == -1) break;
-        const std::string value = optarg ? optarg : "";
-        switch (option) {
-        case 'a':
-            if (!days_ahead(value, options.ahead))
-                return usage_error(program_name, wrong_days_ahead(value));
-            break;
-        case 'i':
-            if (value.empty()) return usage_error(program_name, "--into needs a file name");
-            options.into = value;
-            break;
-        case 'k':
-            if (value.size() != 1 || std::string_view("BSRbsr").find(value[0]) == std::string::npos)
-                return usage_error(program_name, "--kind takes B, S or R, not '" + value + "'");
-            options.kind = static_cast<char>(value[0] & ~0x20);
-            state.kind = options.kind;
-            break;
-        case 'o':
-            options.out_dir = value;
-            options.out_given = true;
-            break;
-        case 'f':
-            options.force = true;
-            break;
-        case 'I':
-            state.include_dirs.push_back(value);
-            break;
-        case 'v':
-            state.verbose = true;
-            break;
-        case 'h':
-            std::fputs(help_text, stdout);
-            return 0;
-        case 'V':
-            std::puts("nivex-import (NIVEX) " NIVEX_VERSION);
-            return 0;
-        default:
-            return usage_error(program_name, option_problem(option, argv));
-        }
+        if (const int status = take_option(option, argv, options, state); status >= 0)
+            return status;
     }
     if (optind >= argc) return usage_error(program_name, "no calendar file named");
     if (!options.into.empty() && (options.out_given || options.force))
