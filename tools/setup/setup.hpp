@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tools/setup/blocks.hpp"
+#include "tools/setup/startup_files.hpp"
+
+#include <string>
+#include <vector>
+
+// What one run of nivex-setup works from, found once at its start.
+namespace nivex::tools::setup {
+
+struct Context {
+    bool dry_run = false;
+    bool own_only = false;
+    bool remove = false;
+    std::string named; // the directory given, made absolute; empty when none
+
+    std::string home;              // as HOME gives it
+    std::string real_home;         // with links resolved
+    std::string shell;             // the login shell
+    std::string program;           // the nivex installed beside nivex-setup
+    std::string installed;         // the installed month files' directory, or empty
+    std::string config;            // ${XDG_CONFIG_HOME:-~/.config}/nivex
+    std::string noted;             // the data directory named in config/data-dir
+    std::vector<std::string> made; // the data directories setup made, from config/made
+    std::string standard;          // ${XDG_DATA_HOME:-~/.local/share}/nivex
+    std::string data;              // the data directory of this run
+    HomeFacts facts;
+};
+
+inline constexpr const char* program_name = "nivex-setup";
+
+// A line on standard output for a thing done or left alone.
+void tell(const std::string& line);
+
+// 1 when the step is done (or would be, in a dry run); 0 with the reason
+// in `why`. Every step tells what it does first.
+int set_up(const Context& context, std::string& why);
+int take_out(const Context& context, std::string& why);
+
+// A start-up file as it is and as setup would leave it.
+struct GreetingPlan {
+    std::string file;   // as the shell names it
+    std::string target; // the file written, a link in the home followed
+    bool exists = false;
+    std::string before;
+    Edit edit;
+};
+
+// The start-up files: every check before anything changes, then the blocks
+// and the fish file written; and every block of any setup taken out.
+int plan_greeting(const Context& context, const StartupChoice& choice,
+                  std::vector<GreetingPlan>& plans, std::string& why);
+int put_greeting(const Context& context, const std::vector<GreetingPlan>& plans, bool fish,
+                 std::string& why);
+int remove_greeting(const Context& context, std::string& why);
+
+// The data directory and what setup keeps in it.
+int prepare_data_directory(const Context& context, std::string& why);
+int clean_data_directory(const Context& context, const std::string& dir, bool moving,
+                         std::string& why);
+
+// Temporary files that a stopped run left in `dir`, removed.
+int remove_leftovers(const Context& context, const std::string& dir, std::string& why);
+
+} // namespace nivex::tools::setup
