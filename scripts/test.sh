@@ -11,6 +11,10 @@ command -v tmux >/dev/null || missing+=(tmux)
 # The login tests run zsh and fish as login shells (and skip a shell that is missing).
 command -v zsh >/dev/null || missing+=(zsh)
 command -v fish >/dev/null || missing+=(fish)
+# nivex-setup's tests run ksh93, mksh and tcsh users too.
+command -v ksh93 >/dev/null || missing+=(ksh)
+command -v mksh >/dev/null || missing+=(mksh)
+command -v tcsh >/dev/null || missing+=(tcsh)
 command -v clang-format >/dev/null || missing+=(clang-format)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)

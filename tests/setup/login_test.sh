@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Logins of a real user whose login shell is SHELL and whose home directory
 # is 60 characters long, after an install with `--prefix ~/.local` and
-# nivex-setup: `su - USER` in a tmux pane, with the real clock and the
+# nivex-setup: a login shell of that user in a tmux pane, with the real clock and the
 # installed (static) program. The stamp is moved to yesterday with touch, not
 # with a fake clock.
 # Usage: login_test.sh SHELL CMAKE BUILD_DIR
@@ -84,7 +84,7 @@ server=
 login() {
     eventually server_gone || fail "the previous tmux server did not end"
     env -i PATH=/usr/bin:/bin TERM=screen LANG=C \
-        tmux -S "$socket" -f /dev/null new-session -d -s login -x 120 -y 40 "su - $user"
+        tmux -S "$socket" -f /dev/null new-session -d -s login -x 120 -y 40 "$login_command"
     server=$(tm display-message -p '#{pid}')
     tm set-option -g status off
     answered=0
@@ -113,6 +113,10 @@ stamped_yesterday() { [ "$(date -r "$data/NIVEX.EXE" +%F)" = "$(date -d yesterda
 # ~/.profile that reads ~/.bashrc, as Debian's does.
 status_word='$?'
 make_user user "$shell_path" "$home"
+user_environment="HOME=$home USER=nivex LOGNAME=nivex SHELL=$shell_path TERM=screen PATH=/usr/bin:/bin LANG=C"
+# As login(1) and su - start them: in the home.
+run_as_user="setpriv --reuid=$user --regid=$user --clear-groups env -i -C $home $user_environment"
+login_command="$run_as_user $shell_path -l"
 case $shell_name in
 bash)
     printf '%s\n' 'if [ -f "$HOME/.bashrc" ]; then . "$HOME/.bashrc"; fi' >"$home/.profile"
@@ -137,11 +141,23 @@ fish)
     strict_file=
     status_word='$status'
     ;;
+ksh | mksh)
+    # Their interactive shells read the file that ENV names, by default this one.
+    rc=$home/.kshrc
+    [ "$shell_name" = ksh ] || rc=$home/.mkshrc
+    printf '%s\n' "PS1='$ready"$'\n'"'" >"$rc"
+    strict_file=$rc
+    ;;
+tcsh)
+    printf '%s\n' "alias precmd 'echo \"$ready\"'" >"$home/.tcshrc"
+    strict_file=
+    status_word='$status'
+    ;;
 *) fail "no start-up files for $shell_name" ;;
 esac
 
 "$cmake" --install "$build" --prefix "$home/.local" >"$work/install.log"
-chown -R "$user:" "$home"
+chown -R "$user:$user" "$home"
 data=$home/.local/share/nivex
 as_user "$user" "$home/.local/bin/nivex-setup" >"$work/setup.out" 2>&1 ||
     fail "nivex-setup failed: $(cat "$work/setup.out")"
@@ -188,10 +204,12 @@ fi
 # input reaches the command whole.
 login
 yesterday
-run_as_user="setpriv --reuid=$user --regid=$user --init-groups env -i HOME=$home TERM=screen PATH=/usr/bin:/bin"
 n=0
-for command in "$run_as_user $shell_path -l -c 'echo hi'" "su - $user -c 'echo hi'" \
-    "printf 'ABCDEFGH\\n' | su - $user -c 'cat > piped'"; do
+# (tcsh takes -l only alone.)
+login_c=-l
+[ "$shell_name" != tcsh ] || login_c=
+for command in "$run_as_user $shell_path $login_c -c 'echo hi'" "$run_as_user $shell_path -c 'echo hi'" \
+    "printf 'ABCDEFGH\\n' | $run_as_user $shell_path $login_c -c 'cat > piped'"; do
     n=$((n + 1))
     tm new-window -d -t login -n "run$n" "$command; echo \"--- ended \$?\"; exec sleep 600"
     eventually eval 'keep_screen "login:run$n" && grep -q "^--- ended" "$work/screen"' ||

@@ -16,7 +16,8 @@ prefix=$work/usr
 setup_program=$prefix/bin/nivex-setup
 months=(JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC)
 nl=$'\n'
-marker='# nivex-setup$'
+# Each block of setup's starts with a begin line.
+marker='^# >>> NIVEX greeting added by nivex-setup'
 
 # A new user with the login shell SHELL_PATH and an empty home of 70
 # characters; sets user, home, data and config.
@@ -67,11 +68,11 @@ sets_up_an_empty_home() {
     [ "$(line_count "$home/.bashrc")" = 1 ] || fail "~/.bashrc has no greeting line"
     [ "$(line_count "$home/.profile")" = 1 ] || fail "~/.profile has no greeting line"
     [ "$(snapshot "$prefix")" = "$before" ] || fail "the prefix changed"
-    [ "$(wc -l <"$work/out")" = 18 ] || fail "not one line per action: $(cat "$work/out")"
+    [ "$(wc -l <"$work/out")" = 19 ] || fail "not one line per action: $(cat "$work/out")"
     [ ! -s "$work/err" ] || fail "it wrote to standard error: $(cat "$work/err")"
     # Nothing is left behind but what it said, and all of it is the user's.
     want=$( (printf '%s\n' . ./.local ./.local/share ./.local/share/nivex ./.bashrc ./.profile \
-        ./.config ./.config/nivex ./.config/nivex/data-dir
+        ./.config ./.config/nivex ./.config/nivex/data-dir ./.config/nivex/made
         printf './.local/share/nivex/NIVEX.%s\n' "${months[@]}" EXE OWN) | sort)
     [ "$(cd "$home" && find . | sort)" = "$want" ] ||
         fail "unexpected files: $(cd "$home" && find . | sort)"
@@ -98,7 +99,7 @@ keeps_the_users_files() {
     touch -d '2020-05-05 10:00' "$data/NIVEX.EXE"
     printf 'Mine\n' >"$data/NIVEX.JUN"
     printf 'PATH=$HOME/bin:$PATH' >"$home/.profile" # no line end at its end
-    chown -R "$user:" "$home"
+    chown -R "$user:$user" "$home"
     expect_status 0 setup
     [ "$(cat "$data/nivex.own")" = $'Mine\nB0101     Me' ] || fail "the personal file changed"
     [ "$(date -r "$data/NIVEX.EXE" '+%F %R')" = '2020-05-05 10:00' ] || fail "the stamp changed"
@@ -106,7 +107,7 @@ keeps_the_users_files() {
     [ "$(cat "$data/NIVEX.JUN")" = Mine ] || fail "the month file changed"
     [ -L "$data/NIVEX.JUL" ] || fail "a missing month file was not linked"
     [ "$(sed -n 1p "$home/.profile")" = 'PATH=$HOME/bin:$PATH' ] || fail "the old line changed"
-    [ "$(sed -n '$=' "$home/.profile")" = 3 ] || fail "the line is not on a line of its own"
+    sed -n 2p "$home/.profile" | grep -q -- "$marker" || fail "the block is not on a line of its own"
     said "keeps the personal file $data/nivex.own"
     said "keeps the stamp $data/NIVEX.EXE"
     # Links that lead nowhere are kept, and nothing is made where they lead.
@@ -114,9 +115,9 @@ keeps_the_users_files() {
     mkdir "$linked"
     ln -s ../own "$linked/NIVEX.OWN"
     ln -s ../stamp "$linked/nivex.exe"
-    chown -hR "$user:" "$linked"
+    chown -hR "$user:$user" "$linked"
     expect_status 0 setup "$linked"
-    said "keeps the personal file $linked/NIVEX.OWN"
+    said "keeps your personal file $linked/NIVEX.OWN, which nivex now reads; your other one, $data/nivex.own, stays where it is"
     said "keeps the stamp $linked/nivex.exe"
     [ ! -e "$home/own" ] && [ ! -e "$home/stamp" ] || fail "a file was made through a link"
 }
@@ -132,7 +133,8 @@ chooses_the_startup_files() {
         'bash|.bash_profile .bash_login|.bashrc .bash_profile' \
         'bash|.profile|.bashrc .profile' 'bash||.bashrc .profile' \
         'bash|.profile:sources|.bashrc' 'bash|.bash_profile:sources .profile|.bashrc' \
-        'sh|.bash_profile|.profile' 'dash||.profile' 'ksh||.profile' \
+        'sh|.bash_profile|.profile' 'dash||.profile' 'ksh||.kshrc' 'mksh|.profile|.mkshrc' \
+        'tcsh||.tcshrc' 'tcsh|.cshrc|.cshrc' 'csh||.cshrc' \
         'zsh|.bash_login|.zshrc' 'fish|.profile|fish'; do
         IFS='|' read -r shell present want <<<"$case"
         new_user "/bin/$shell"
@@ -143,9 +145,9 @@ chooses_the_startup_files() {
                 printf '# %s\n' "$name" >"$home/$name"
             fi
         done
-        chown -R "$user:" "$home"
+        chown -R "$user:$user" "$home"
         expect_status 0 setup
-        for name in .bashrc .bash_profile .bash_login .profile .zshrc; do
+        for name in .bashrc .bash_profile .bash_login .profile .zshrc .kshrc .mkshrc .tcshrc .cshrc; do
             [ "$(line_count "$home/$name")" = "$([[ " $want " == *" $name "* ]] && echo 1 || echo 0)" ] ||
                 fail "$shell with $present: $name has $(line_count "$home/$name") lines"
             [[ " $want " != *" $name "* ]] || said "adds the greeting line to $home/$name"
@@ -167,7 +169,7 @@ dry_run_changes_nothing() {
     local before
     new_user /bin/bash
     printf '# mine\n' >"$home/.bash_profile"
-    chown "$user:" "$home/.bash_profile"
+    chown "$user:$user" "$home/.bash_profile"
     for options in '' --own-only --remove; do
         before=$(snapshot "$home")
         expect_status 0 setup --dry-run $options
@@ -214,7 +216,7 @@ writes_through_a_link_in_the_home() {
     mkdir "$home/dotfiles"
     printf '# mine\n' >"$home/dotfiles/profile"
     ln -s dotfiles/profile "$home/.profile"
-    chown -hR "$user:" "$home"
+    chown -hR "$user:$user" "$home"
     expect_status 0 setup
     [ "$(readlink "$home/.profile")" = dotfiles/profile ] || fail "the link was replaced"
     [ "$(line_count "$home/dotfiles/profile")" = 1 ] || fail "no line in the linked file"
@@ -247,12 +249,12 @@ stops_on_a_failure() {
 # Each refusal says why and changes nothing at all.
 refuses_with_no_change() {
     local case shell how message before
-    for case in "bash|root|run as root with HOME=~H, whose files would then belong to root; run it as ~U instead: su - ~U -c nivex-setup; nothing changed" \
+    for case in "bash|root|run as root with HOME=~H, whose files would then belong to root; run it as the user whose home that is; nothing changed" \
         "bash|newline|the data directory's name holds a line end, which no start-up line can name; nothing changed" \
         "dash|unlistable|~H/locked: cannot list the directory: Permission denied; nothing changed" \
         "bash|dangling|~H/.bash_profile: a link that leads nowhere; make it lead to a file or remove it; nothing changed" \
         "zsh|dangling-zshrc|~H/.zshrc: a link that leads nowhere; make it lead to a file or remove it; nothing changed" \
-        "/usr/bin/tcsh|shell|/usr/bin/tcsh: a login shell that it cannot set up; nothing changed"; do
+        "/usr/bin/xonsh|shell|/usr/bin/xonsh: a login shell that it cannot set up; nothing changed"; do
         IFS='|' read -r shell how message <<<"$case"
         [[ $shell == /* ]] || shell=/bin/$shell
         new_user "$shell"
@@ -272,7 +274,7 @@ refuses_with_no_change() {
         dangling) ln -s .nowhere "$home/.bash_profile" ;;
         dangling-zshrc) ln -s .nowhere "$home/.zshrc" ;;
         esac
-        chown -hR "$user:" "$home"
+        chown -hR "$user:$user" "$home"
         before=$(snapshot "$home")
         expect_status 1 "${run[@]}"
         [ "$(head -n 1 "$work/err")" = "nivex-setup: $message" ] ||
@@ -304,7 +306,7 @@ keeps_the_startup_files_whole() {
             esac
             mkdir -p "$(dirname "$file")"
             [ "$ending" = none ] || printf '%s' "${ending#empty}" >"$file"
-            chown -R "$user:" "$home"
+            chown -R "$user:$user" "$home"
             read_before=$(reads "$file")
             before=$(snapshot "$home")
             local parsed=()
@@ -373,7 +375,7 @@ moves_the_line_to_a_new_directory() {
         if [ "$shell" = bash ]; then
             said "moves the greeting line in $home/.bashrc from $data to $other"
             [ "$(line_count "$home/.bashrc")" = 1 ] || fail "not one line in ~/.bashrc"
-            grep -qF "cd '$other' &&" "$home/.bashrc" || fail "the line names another: $(cat "$home/.bashrc")"
+            grep -qF "nivex '$other' '" "$home/.bashrc" || fail "the line names another: $(cat "$home/.bashrc")"
         else
             said "moves the greeting in $config/fish/conf.d/nivex.fish from $data to $other"
             grep -qF "'$other'" "$config/fish/conf.d/nivex.fish" || fail "the fish file names another"
@@ -456,9 +458,9 @@ one_setup_at_a_time() {
     flock 8
     setup >"$work/waited" 2>&1 8<&- &
     waiting=$!
-    # It has reached the lock once its flock runs.
+    # It says so once it waits for the lock.
     local tries=600
-    until pgrep -u "$user" -x flock >/dev/null; do
+    until grep -q 'waits for another nivex-setup' "$work/waited"; do
         ((--tries > 0)) || fail "the setup never waited: $(cat "$work/waited")"
         sleep 0.05
     done

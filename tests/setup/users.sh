@@ -1,61 +1,60 @@
-# Real users for the setup tests, sourced by them: each made with useradd
-# with a home of its own under $work, and removed with userdel once no
-# process of it is left. Other tests make users at the same time, so a locked
-# password file is waited for.
-# Needs: $work (a directory of the test's own) and a function fail.
+# Unprivileged users for the setup tests, sourced by them: a numeric id that
+# no password entry names, so that nothing is added to the machine's user
+# database, each with a home of its own under $work and a login shell that
+# SHELL gives. Needs: $work (a directory of the test's own) and a function fail.
 
-users_made=()
+declare -A user_homes user_shells
 
-# Runs a command that edits the password files until no other holds them.
-until_unlocked() {
-    local tries=600
-    until "$@" 2>"$work/users.err"; do
-        grep -qi 'lock' "$work/users.err" || return 1
-        ((--tries > 0)) || return 1
-        sleep 0.05
+# A numeric id that neither names a user nor owns a process.
+free_id() {
+    local id
+    while :; do
+        id=$((20000 + RANDOM % 40000))
+        getent passwd "$id" >/dev/null || getent group "$id" >/dev/null || {
+            [ -z "$(ps -o pid= -u "$id" 2>/dev/null)" ] && break
+        }
     done
+    echo "$id"
 }
 
-# make_user VARIABLE SHELL HOME: a new user with that login shell and an
-# empty home; its name goes into VARIABLE.
+# make_user VARIABLE SHELL HOME: a new user id with that login shell and an
+# empty home; the id goes into VARIABLE.
 make_user() {
     local -n made=$1
-    local name tries=20
+    local id
+    id=$(free_id)
     chmod 755 "$work"
-    mkdir -p "$(dirname "$3")"
-    chmod 755 "$(dirname "$3")"
-    while :; do
-        name=nvx$$r$RANDOM
-        until_unlocked useradd -M -U -d "$3" -s "$2" "$name" && break
-        grep -q 'already exists' "$work/users.err" && ((--tries > 0)) ||
-            fail "useradd $name: $(cat "$work/users.err")"
-    done
-    users_made+=("$name")
-    mkdir -p "$3"
-    chown "$name:" "$3"
-    chmod 755 "$3"
-    made=$name
+    mkdir -p "$(dirname "$3")" "$3"
+    chmod 755 "$(dirname "$3")" "$3"
+    chown "$id:$id" "$3"
+    user_homes[$id]=$3
+    user_shells[$id]=$2
+    made=$id
 }
 
-# as_user NAME COMMAND...: the command as that user, in a clean environment
+# The environment of a login of that user, for env -i.
+login_environment() {
+    printf '%s\n' HOME="${user_homes[$1]}" USER=nivex LOGNAME=nivex SHELL="${user_shells[$1]}" \
+        PATH=/usr/bin:/bin LANG=C
+}
+
+# as_user ID COMMAND...: the command as that user, in a clean environment
 # like a login's, with no terminal and no input.
 as_user() {
-    local name=$1 home
+    local id=$1
     shift
-    home=$(getent passwd "$name" | cut -d: -f6)
-    setpriv --reuid="$name" --regid="$name" --init-groups \
-        env -i HOME="$home" USER="$name" LOGNAME="$name" PATH=/usr/bin:/bin LANG=C "$@" </dev/null
+    local environment
+    mapfile -t environment < <(login_environment "$id")
+    setpriv --reuid="$id" --regid="$id" --clear-groups env -i "${environment[@]}" "$@" </dev/null
 }
 
 user_gone() { [ -z "$(ps -o pid= -u "$1" 2>/dev/null)" ]; }
 
-# Removes every user made, once its processes have ended.
+# Nothing to take out of the user database; the processes are waited for.
 remove_users() {
-    local name tries
-    for name in "${users_made[@]}"; do
+    local id tries
+    for id in "${!user_homes[@]}"; do
         tries=600
-        until user_gone "$name" || ((--tries == 0)); do sleep 0.05; done
-        until_unlocked userdel "$name" || echo "userdel $name: $(cat "$work/users.err")" >&2
+        until user_gone "$id" || ((--tries == 0)); do sleep 0.05; done
     done
-    users_made=()
 }

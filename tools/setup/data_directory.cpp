@@ -292,13 +292,14 @@ int clean_data_directory(const Context& context, const std::string& dir, bool mo
                          std::string& why) {
     if (!platform::is_directory(dir) || platform::canonical_path(dir) == context.installed)
         return 1;
+    const int entries = entries_in(dir);
     int removed = 0;
     if (!clean_months(context, dir, removed, why) || !clean_others(context, dir, removed, why))
         return 0;
     const bool made =
         std::find(context.made.begin(), context.made.end(), dir) != context.made.end();
     if (moving && !made) return 1;
-    if (removed < entries_in(dir)) {
+    if (removed < entries) {
         tell("keeps the data directory " + dir + ": files of yours are left in it");
         return 1;
     }

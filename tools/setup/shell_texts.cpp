@@ -55,9 +55,14 @@ constexpr LineShape old_sh_line{"if [ -x ", "then nivex ONCE || :; fi ;; esac; f
 
 constexpr LineShape csh_test{"if ( -x ", " ) then"};
 constexpr LineShape csh_alias{"    alias nivex '/bin/sh -c ", " \\!*'"};
-constexpr std::array<std::string_view, 4> csh_fixed{
-    "    if ( $?prompt ) then", "        if ( { test -t 0 } && { test -t 1 } ) nivex ONCE",
-    "    endif", "endif"};
+// A one-line if of csh expands no alias, so the call has a block of its own.
+constexpr std::array<std::string_view, 6> csh_fixed{
+    "    if ( $?prompt ) then",
+    "        if ( { test -t 0 } && { test -t 1 } ) then",
+    "            nivex ONCE",
+    "        endif",
+    "    endif",
+    "endif"};
 
 std::string_view trimmed_end(std::string_view line) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
@@ -162,12 +167,11 @@ std::vector<std::string> greeting_lines(Syntax syntax, std::string_view program,
     const std::string alias = "/bin/sh -c " + csh_quote(in_data_directory) + " nivex " +
                               csh_quote(data) + " " + csh_quote(program) + " !*";
     const std::string quoted_alias = csh_quote(alias);
-    return {std::string(csh_test.lead) + csh_quote(program) + std::string(csh_test.tail),
-            "    alias nivex " + quoted_alias,
-            std::string(csh_fixed[0]),
-            std::string(csh_fixed[1]),
-            std::string(csh_fixed[2]),
-            std::string(csh_fixed[3])};
+    std::vector<std::string> lines{std::string(csh_test.lead) + csh_quote(program) +
+                                       std::string(csh_test.tail),
+                                   "    alias nivex " + quoted_alias};
+    lines.insert(lines.end(), csh_fixed.begin(), csh_fixed.end());
+    return lines;
 }
 
 std::string fish_file(std::string_view program, std::string_view data) {

@@ -50,9 +50,6 @@ void bash_files(const HomeFacts& facts, StartupChoice& choice) {
     if (facts.holds_block(login) || !facts.reads_bashrc(login)) choice.files.push_back(login);
 }
 
-constexpr std::string_view first_run_note =
-    "zsh's first-run menu (zsh-newuser-install) will no longer appear, as ~/.zshrc now exists";
-
 } // namespace
 
 int choose_startup_files(std::string_view shell, const HomeFacts& facts, StartupChoice& choice) {
@@ -62,7 +59,10 @@ int choose_startup_files(std::string_view shell, const HomeFacts& facts, Startup
         bash_files(facts, choice);
     } else if (name == "zsh") {
         const std::string zshrc = facts.zsh_directory + "/.zshrc";
-        if (!facts.exists(zshrc)) choice.notes.emplace_back(first_run_note);
+        if (!facts.exists(zshrc))
+            choice.notes.push_back("zsh's first-run menu (zsh-newuser-install) will no longer "
+                                   "appear, as " +
+                                   zshrc + " now exists");
         choice.files.push_back(zshrc);
     } else if (name == "sh" || name == "dash") {
         choice.files.push_back(facts.home + "/.profile");
