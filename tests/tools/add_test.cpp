@@ -13,13 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* new_title = "NIVEX personal dates\r\n";
-
-Outcome run_add(const std::vector<std::string>& args, const fs::path& cwd,
-                std::vector<std::pair<std::string, std::string>> env = {}) {
-    return run_program(NIVEX_ADD_BINARY,
-                       {.fake_time = "", .words = args, .cwd = cwd, .env = env, .input = ""});
-}
+constexpr std::string_view new_title = added_title;
 
 struct AddCase {
     const char* name;

@@ -164,13 +164,10 @@ int take_words(int argc, char** argv, AddOptions& options) {
     }
     options.text = std::string(trimmed(options.text, " "));
     if (options.text.empty()) return usage_error(program_name, "no text given");
-    for (std::size_t i = 0; i < options.text.size(); ++i) {
-        const Control control = control_at(options.text, i);
-        if (control.found)
-            return usage_error(program_name, "the text holds the control character " +
-                                                 code_point_name(control.code) +
-                                                 ", which a terminal may act on");
-    }
+    if (const std::size_t at = find_control(options.text); at != std::string::npos)
+        return usage_error(program_name, "the text holds the control character " +
+                                             code_point_name(control_at(options.text, at).code) +
+                                             ", which a terminal may act on");
     return check_combination(options);
 }
 
