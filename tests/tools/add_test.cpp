@@ -193,7 +193,8 @@ TEST(Add, WrongCommandLines) {
         {{"1224", "\x1b[2J"},
          "the text holds the control character U+001B, which a terminal may act on"},
         {{"--frobnicate", "1224", "x"}, "unknown option '--frobnicate'"},
-        {{"1224", "x", "--file"}, "option '--file' needs a value"},
+        {{"--file"}, "option '--file' needs a value"},
+        {{"--", "-b", "1224", "x"}, "the date is MMDD, four digits such as 1224, not '-b'"},
     };
     for (const WrongCase& c : cases) {
         const TempDir dir;
@@ -209,6 +210,42 @@ TEST(Add, WrongCommandLines) {
     EXPECT_EQ(help.status, 0);
     const Outcome version = run_add({"-V"}, dir.path());
     EXPECT_EQ(version.out, "nivex-add (NIVEX) 2.0\n");
+}
+
+struct TextWordsCase {
+    std::vector<std::string> words;
+    std::string line; // the one line added to the personal file
+};
+
+// The options end at the date: what follows it is text, however much of it
+// looks like an option, and it goes into the personal file as it stands.
+TEST(Add, EveryWordAfterTheDateIsText) {
+    const TextWordsCase cases[] = {
+        {{"0612", "Lunch", "with", "Jo", "-f", "Sam"}, "R0612     Lunch with Jo -f Sam"},
+        {{"1224", "call", "-b", "mom"}, "R1224     call -b mom"},
+        {{"--birthday", "0305", "Anna", "--year", "1990"}, "B0305     Anna --year 1990"},
+        {{"-e", "--", "0720", "-y", "1969", "landing"}, "S0720     -y 1969 landing"},
+        {{"--", "0101", "--help"}, "R0101     --help"},
+        {{"0101", "-V"}, "R0101     -V"},
+        {{"0101", "x", "--file"}, "R0101     x --file"},
+        {{"0101", "--", "dashes"}, "R0101     -- dashes"},
+        {{"0101", "-", "a", "dash"}, "R0101     - a dash"},
+        {{"0101", "-w2", "--until=0105"}, "R0101     -w2 --until=0105"},
+    };
+    for (const TextWordsCase& c : cases) {
+        const TempDir dir;
+        const fs::path data = dir.path() / "home/.local/share/nivex";
+        fs::create_directories(data);
+        fs::create_directories(dir.path() / "work");
+        const Outcome outcome =
+            run_add(c.words, dir.path() / "work", {{"HOME", (dir.path() / "home").string()}});
+        EXPECT_EQ(outcome.err, "") << c.line;
+        EXPECT_EQ(outcome.out, c.line + "\n");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(read_file(data / "NIVEX.OWN"), std::string(new_title) + c.line + "\r\n");
+        EXPECT_TRUE(directory_contents(dir.path() / "work").empty()) << c.line;
+        EXPECT_EQ(directory_contents(data).size(), 1u) << c.line;
+    }
 }
 
 TEST(Add, KeepsTheFilesModeAndLineEnds) {

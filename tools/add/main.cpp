@@ -29,7 +29,8 @@ constexpr const char* help_text =
     "\n"
     "MMDD is the month and day (1224); 00DD stands for that day of every month\n"
     "and MM00 for every day of the month. The words of TEXT are joined by blanks;\n"
-    "a long text is wrapped into continuation lines.\n"
+    "a long text is wrapped into continuation lines. Options go before MMDD:\n"
+    "every word after it is text, even one that begins with '-'.\n"
     "\n"
     "  -b, --birthday       a birthday (kind B)\n"
     "  -e, --event          an event in history (kind S)\n"
@@ -174,7 +175,8 @@ int take_words(int argc, char** argv, AddOptions& options) {
 // -1 to go on, else the exit status.
 int parse_command_line(int argc, char** argv, AddOptions& options) {
     for (;;) {
-        const int option = ::getopt_long(argc, argv, ":bery:u:w:a:f:hV", long_options, nullptr);
+        // '+': the options end at the date, and the words after it are all text.
+        const int option = ::getopt_long(argc, argv, "+:bery:u:w:a:f:hV", long_options, nullptr);
         if (option == -1) break;
         if (option == 'h') {
             std::fputs(help_text, stdout);
