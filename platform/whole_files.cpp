@@ -101,6 +101,21 @@ int is_directory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+int make_directories(const std::string& path, std::string& why) {
+    // Each leading part in turn; the first '/' of an absolute path ends none.
+    for (std::size_t end = 0; end < path.size();) {
+        end = std::min(path.find('/', end + 1), path.size());
+        const std::string part = path.substr(0, end);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST && !is_directory(part)) {
+            why = "cannot create " + part + ": " + std::strerror(errno);
+            return 0;
+        }
+    }
+    if (is_directory(path)) return 1;
+    why = path + " is no directory";
+    return 0;
+}
+
 std::string canonical_path(const std::string& path) {
     const std::unique_ptr<char, decltype(&std::free)> resolved{::realpath(path.c_str(), nullptr),
                                                                &std::free};

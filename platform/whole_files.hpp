@@ -29,6 +29,11 @@ int is_regular_file(const std::string& path); // 1 when it names one
 int names_a_file(const std::string& path);    // of any kind
 int is_directory(const std::string& path);
 
+// Makes the directory `path` and those above it that are missing, each with
+// mode 0777 less the umask, as mkdir -p does; 1 when `path` is a directory
+// then, else 0 with the reason in `why`, which names the path that failed.
+int make_directories(const std::string& path, std::string& why);
+
 // The path with links and dot components resolved, or the path itself.
 std::string canonical_path(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -13,13 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* new_title = "NIVEX personal dates\r\n";
-
-Outcome run_add(const std::vector<std::string>& args, const fs::path& cwd,
-                std::vector<std::pair<std::string, std::string>> env = {}) {
-    return run_program(NIVEX_ADD_BINARY,
-                       {.fake_time = "", .words = args, .cwd = cwd, .env = env, .input = ""});
-}
+constexpr std::string_view new_title = added_title;
 
 struct AddCase {
     const char* name;
@@ -175,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+const std::string every_alone = "--every goes with no --until, --weekday or --ahead: its line is "
+                                "shown on that weekday of every week";
+
 struct WrongCase {
     std::vector<std::string> words;
     std::string problem;
@@ -199,7 +197,17 @@ TEST(Add, WrongCommandLines) {
         {{"1224", "\x1b[2J"},
          "the text holds the control character U+001B, which a terminal may act on"},
         {{"--frobnicate", "1224", "x"}, "unknown option '--frobnicate'"},
-        {{"1224", "x", "--file"}, "option '--file' needs a value"},
+        {{"--file"}, "option '--file' needs a value"},
+        {{"--", "-b", "1224", "x"}, "the date is MMDD, four digits such as 1224, not '-b'"},
+        {{"--every", "Mo", "x"}, "--every takes a weekday (Monday, Mon or 1-7), not 'Mo'"},
+        {{"--every", "8", "x"}, "--every takes a weekday (Monday, Mon or 1-7), not '8'"},
+        {{"--every", "Mon"}, "no text given"},
+        {{"--every"}, "option '--every' needs a value"},
+        {{"-b", "--every", "Mon", "Sam"}, "--every is for a reminder"},
+        {{"-e", "--every", "Mon", "x"}, "--every is for a reminder"},
+        {{"--every", "Mon", "-u", "0105", "x"}, every_alone},
+        {{"--every", "Mon", "-w", "Tue", "x"}, every_alone},
+        {{"--every", "Mon", "-a", "3", "x"}, every_alone},
     };
     for (const WrongCase& c : cases) {
         const TempDir dir;
@@ -217,6 +225,166 @@ TEST(Add, WrongCommandLines) {
     EXPECT_EQ(version.out, "nivex-add (NIVEX) 2.0\n");
 }
 
+struct TextWordsCase {
+    std::vector<std::string> words;
+    std::string line; // the one line added to the personal file
+};
+
+// The options end at the date: what follows it is text, however much of it
+// looks like an option, and it goes into the personal file as it stands.
+TEST(Add, EveryWordAfterTheDateIsText) {
+    const TextWordsCase cases[] = {
+        {{"0612", "Lunch", "with", "Jo", "-f", "Sam"}, "R0612     Lunch with Jo -f Sam"},
+        {{"1224", "call", "-b", "mom"}, "R1224     call -b mom"},
+        {{"--birthday", "0305", "Anna", "--year", "1990"}, "B0305     Anna --year 1990"},
+        {{"-e", "--", "0720", "-y", "1969", "landing"}, "S0720     -y 1969 landing"},
+        {{"--", "0101", "--help"}, "R0101     --help"},
+        {{"0101", "-V"}, "R0101     -V"},
+        {{"0101", "x", "--file"}, "R0101     x --file"},
+        {{"0101", "--", "dashes"}, "R0101     -- dashes"},
+        {{"0101", "-", "a", "dash"}, "R0101     - a dash"},
+        {{"0101", "-w2", "--until=0105"}, "R0101     -w2 --until=0105"},
+    };
+    for (const TextWordsCase& c : cases) {
+        const TempDir dir;
+        const fs::path data = dir.path() / "home/.local/share/nivex";
+        fs::create_directories(data);
+        fs::create_directories(dir.path() / "work");
+        const Outcome outcome =
+            run_add(c.words, dir.path() / "work", {{"HOME", (dir.path() / "home").string()}});
+        EXPECT_EQ(outcome.err, "") << c.line;
+        EXPECT_EQ(outcome.out, c.line + "\n");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(read_file(data / "NIVEX.OWN"), std::string(new_title) + c.line + "\r\n");
+        EXPECT_TRUE(directory_contents(dir.path() / "work").empty()) << c.line;
+        EXPECT_EQ(directory_contents(data).size(), 1u) << c.line;
+    }
+}
+
+void write_empty_month_files(const fs::path& dir) {
+    for (const char* month :
+         {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"}) {
+        fs::create_directories(dir);
+        std::ofstream(dir / ("NIVEX." + std::string(month))) << "Nothing this month\r\n";
+    }
+}
+
+// The weekly line: a range over every day of every month, with the
+// weekday's flag. The words after the weekday are all text.
+TEST(Add, EveryWeekdayByNameAbbreviationOrDigit) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--every", "Monday", "Bins"}, "R000100312Bins"},
+        {{"--every", "mon", "Bins"}, "R000100312Bins"},
+        {{"--every", "MONDAY", "Bins"}, "R000100312Bins"},
+        {{"--every=2", "Bins"}, "R000100312Bins"},
+        {{"--every", "Sun", "Call", "home"}, "R000100311Call home"},
+        {{"--every", "1", "Call", "home"}, "R000100311Call home"},
+        {{"--every", "thursday", "1224", "is", "no", "date", "here"},
+         "R0001003151224 is no date here"},
+        {{"--reminder", "--every", "Sat", "--", "-", "market"}, "R000100317- market"},
+        {{"--every", "7", "Market"}, "R000100317Market"},
+        {{"--every", "Wed", "Bring", "--file", "x"}, "R000100314Bring --file x"},
+    };
+    for (const auto& [words, line] : cases) {
+        const TempDir dir;
+        std::vector<std::string> all{"--file", "OWN"};
+        all.insert(all.end(), words.begin(), words.end());
+        const Outcome outcome = run_add(all, dir.path());
+        EXPECT_EQ(outcome.err, "") << line;
+        EXPECT_EQ(outcome.out, line + "\n");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(read_file(dir.path() / "OWN"), std::string(new_title) + line + "\r\n");
+    }
+    const TempDir dir;
+    const Outcome wrapped = run_add({"--file", "OWN", "--every", "Mon", long_text}, dir.path());
+    EXPECT_EQ(wrapped.err, "nivex-add: with --every the text must fit one line, as a "
+                           "continuation line shows on every weekday; nothing added\n");
+    EXPECT_EQ(wrapped.status, 1);
+    EXPECT_FALSE(fs::exists(dir.path() / "OWN"));
+}
+
+// The line nivex-add --every writes is shown on that weekday in every month,
+// short months and a leap February included, and on no other day.
+TEST(Add, EveryMondayAsTheProgramShowsIt) {
+    const TempDir dir;
+    write_empty_month_files(dir.path());
+    const Outcome added =
+        run_add({"--file", "NIVEX.OWN", "--every", "Monday", "Bins out"}, dir.path());
+    ASSERT_EQ(added.status, 0) << added.err;
+    const std::pair<const char*, const char*> mondays[] = {
+        {"2026-01-05 09:00:00", "0202"}, {"2026-01-05 09:00:00", "0223"},
+        {"2026-01-05 09:00:00", "0330"}, {"2026-01-05 09:00:00", "0831"},
+        {"2026-01-05 09:00:00", "1228"}, {"2028-01-05 09:00:00", "0228"},
+    };
+    const std::pair<const char*, const char*> other_days[] = {
+        {"2026-01-05 09:00:00", "0203"},
+        {"2026-01-05 09:00:00", "0301"},
+        {"2028-01-05 09:00:00", "0229"},
+    };
+    for (const auto& [clock, date] : mondays) {
+        const Outcome run = run_nivex({clock, {date}, dir.path(), {}, ""});
+        EXPECT_EQ(run.status, 0) << date;
+        EXPECT_NE(run.out.find("\nAnd remember...\r\n   Bins out\r\n"), std::string::npos)
+            << date << run.out;
+    }
+    for (const auto& [clock, date] : other_days) {
+        const Outcome run = run_nivex({clock, {date}, dir.path(), {}, ""});
+        EXPECT_EQ(run.status, 0) << date;
+        EXPECT_EQ(run.out.find("Bins out"), std::string::npos) << date << run.out;
+    }
+}
+
+struct HelpExample {
+    std::vector<std::string> words;
+    std::string lines;
+};
+
+// The examples of --help: a command at the second column, each line it adds
+// below it.
+std::vector<HelpExample> help_examples(const std::string& help) {
+    constexpr std::size_t column = 26;
+    std::vector<HelpExample> examples;
+    std::size_t at = help.find("\nExamples, each with the lines it adds:\n");
+    if (at == std::string::npos) return examples;
+    at = help.find('\n', at + 1) + 1;
+    for (std::size_t end; (end = help.find('\n', at)) != std::string::npos && end > at;
+         at = end + 1) {
+        const std::string row = help.substr(at, end - at);
+        const std::string shown = row.size() > column ? row.substr(column) : "";
+        if (shown.starts_with("nivex-add ")) {
+            examples.push_back({});
+            std::istringstream words(shown.substr(10));
+            for (std::string word; words >> word;) examples.back().words.push_back(word);
+        } else if (!examples.empty()) {
+            examples.back().lines += shown + "\n";
+        }
+    }
+    return examples;
+}
+
+// Each example of --help, run as it stands, adds just the lines shown.
+TEST(Add, TheHelpsExamplesAddWhatTheyShow) {
+    const TempDir top;
+    const Outcome help = run_add({"--help"}, top.path());
+    const std::vector<HelpExample> examples = help_examples(help.out);
+    EXPECT_EQ(examples.size(), 9u) << help.out;
+    for (const HelpExample& example : examples) {
+        const TempDir dir;
+        const fs::path data = dir.path() / "home/.local/share/nivex";
+        fs::create_directories(data);
+        const Outcome added =
+            run_add(example.words, dir.path(), {{"HOME", (dir.path() / "home").string()}});
+        EXPECT_EQ(added.err, "") << example.lines;
+        EXPECT_EQ(added.out, example.lines);
+        EXPECT_EQ(added.status, 0);
+        std::string file(new_title);
+        for (std::size_t at = 0, end; (end = example.lines.find('\n', at)) != std::string::npos;
+             at = end + 1)
+            file += example.lines.substr(at, end - at) + "\r\n";
+        EXPECT_EQ(read_file(data / "NIVEX.OWN"), file);
+    }
+}
+
 TEST(Add, KeepsTheFilesModeAndLineEnds) {
     const TempDir dir;
     const fs::path own = dir.write("OWN", "Mine\r\nB0101     Somebody");
@@ -227,14 +395,6 @@ TEST(Add, KeepsTheFilesModeAndLineEnds) {
     struct stat info {};
     ASSERT_EQ(::stat(own.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0604u);
-}
-
-void write_empty_month_files(const fs::path& dir) {
-    for (const char* month :
-         {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"}) {
-        fs::create_directories(dir);
-        std::ofstream(dir / ("NIVEX." + std::string(month))) << "Nothing this month\r\n";
-    }
 }
 
 // Without --file: the directory nivex-setup noted, else the default one, and

@@ -283,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
                       tab_in_fields(6) +
                       "NIVEX.OWN:5:6: warning: year \"\\t\\x7f\\xc2\\x9b\" is no number; it is "
                       "printed as it stands\n"
-                      "NIVEX.OWN:5:8" +
-                      control("009B"),
+                      "NIVEX.OWN:5:7" +
+                      control("007F") + "NIVEX.OWN:5:8" + control("009B"),
                   1},
         // Text typed after one or two blanks lands in the year or range columns.
         CheckCase{"text_in_the_year_or_range_columns", "NIVEX.OWN",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 namespace nivex::testing {
 namespace {
@@ -220,7 +221,10 @@ TEST(Import, ErrorsNameFileAndLineAndNothingIsWritten) {
          "nivex-import: no entry with a fixed date found; nothing written\n"
          "nivex-import: skipped:\n"
          "        1  date relative to Easter\n"},
-        {{"-I", "lib", "--out", "nowhere", "main.cal"}, "nivex-import: nowhere is no directory\n"},
+        {{"-I", "lib", "--out", "open.cal", "main.cal"},
+         "nivex-import: open.cal is no directory\n"},
+        {{"-I", "lib", "--out", "open.cal/deeper", "main.cal"},
+         "nivex-import: cannot create open.cal/deeper: Not a directory\n"},
     };
     for (const ErrorCase& c : cases) {
         const TempDir dir;
@@ -264,6 +268,34 @@ TEST(Import, ExistingMonthFilesAreReplacedOnlyWithForce) {
     EXPECT_EQ(read_file(dir.path() / "out/nivex.apr"), title(4));
     EXPECT_NE(forced.err.find("        0        0  out/nivex.apr\n"), std::string::npos)
         << forced.err;
+}
+
+// As the README's example has it: --out ~/history before there is one. The
+// directory and those above it are made with the umask's mode.
+TEST(Import, OutMakesTheDirectoryAndItsParents) {
+    const TempDir dir;
+    dir.write("a.cal", "03/15\tThe Ides of March\n");
+    const mode_t umask_before = ::umask(027);
+    const Outcome outcome = run_import({"--out", "home/history/ancient", "a.cal"}, dir.path());
+    ::umask(umask_before);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("nivex-import: month files written:\n")) << outcome.err;
+    EXPECT_EQ(read_file(dir.path() / "home/history/ancient/NIVEX.MAR"),
+              title(3) + "S0315     The Ides of March\r\n");
+    for (const char* made : {"home", "home/history", "home/history/ancient"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((dir.path() / made).c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 07777, 0750u) << made;
+    }
+    const Outcome checked = run_check({"history/ancient/NIVEX.MAR"}, dir.path() / "home");
+    EXPECT_EQ(checked.out, "");
+    EXPECT_EQ(checked.status, 0);
+
+    // An absolute path, through a directory that is there already.
+    const fs::path absolute = dir.path() / "home/history/modern/";
+    const Outcome again = run_import({"--out=" + absolute.string(), "a.cal"}, dir.path());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(fs::is_regular_file(absolute / "NIVEX.MAR"));
 }
 
 TEST(Import, LongTextsWrapIntoContinuationLines) {
@@ -323,6 +355,10 @@ TEST(Import, CommandLine) {
     EXPECT_EQ(value.err, "nivex-import: option '--out' needs a value\n"
                          "Try 'nivex-import --help' for more information.\n");
     EXPECT_EQ(value.status, 2);
+    const Outcome no_dir = run_import({"--out=", "a.cal"}, dir.path());
+    EXPECT_EQ(no_dir.err, "nivex-import: --out needs a directory name\n"
+                          "Try 'nivex-import --help' for more information.\n");
+    EXPECT_EQ(no_dir.status, 2);
     const Outcome unknown = run_import({"-x", "a.cal"}, dir.path());
     EXPECT_EQ(unknown.err, "nivex-import: unknown option '-x'\n"
                            "Try 'nivex-import --help' for more information.\n");

@@ -22,6 +22,16 @@ inline Outcome run_import(const std::vector<std::string>& args, const std::files
     return run_tool(NIVEX_IMPORT_BINARY, args, cwd);
 }
 
+// nivex-add, with the pinned environment plus `env`.
+inline Outcome run_add(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                       std::vector<std::pair<std::string, std::string>> env = {}) {
+    return run_program(NIVEX_ADD_BINARY,
+                       {.fake_time = "", .words = args, .cwd = cwd, .env = env, .input = ""});
+}
+
+// The title nivex-add gives a personal file that it makes.
+inline constexpr std::string_view added_title = "NIVEX personal dates\r\n";
+
 // The title nivex-import gives a file that it makes.
 inline constexpr std::string_view imported_title =
     "NIVEX personal dates, imported by nivex-import\r\n";

@@ -24,12 +24,15 @@ namespace {
 
 constexpr const char* help_text =
     "Usage: nivex-add [OPTION]... MMDD TEXT...\n"
+    "  or:  nivex-add [OPTION]... --every DAY TEXT...\n"
     "Add a date to the personal file that nivex reads, as a line of the right\n"
     "columns: a reminder unless an option names another kind.\n"
     "\n"
     "MMDD is the month and day (1224); 00DD stands for that day of every month\n"
-    "and MM00 for every day of the month. The words of TEXT are joined by blanks;\n"
-    "a long text is wrapped into continuation lines.\n"
+    "and MM00 for every day of the month, for a birthday or an event (a reminder\n"
+    "of a whole month is a range). The words of TEXT are joined by blanks; a long\n"
+    "text is wrapped into continuation lines. Options go before MMDD (with --every,\n"
+    "before TEXT): every word after it is text, even one that begins with '-'.\n"
     "\n"
     "  -b, --birthday       a birthday (kind B)\n"
     "  -e, --event          an event in history (kind S)\n"
@@ -38,11 +41,33 @@ constexpr const char* help_text =
     "  -u, --until=MMDD     a reminder shown on every day from MMDD up to this one\n"
     "  -w, --weekday=DAY    shown only when the date is that weekday (Monday, Mon,\n"
     "                       or 1 Sunday ... 7 Saturday)\n"
+    "      --every=DAY      a reminder on that weekday of every week, with no MMDD\n"
     "  -a, --ahead=N        also a reminder from N days before the date (1-31) up\n"
     "                       to the day before: \"Soon: TEXT on 5 March\"\n"
     "  -f, --file=FILE      add to FILE instead of the personal file\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
+    "\n"
+    "Examples, each with the lines it adds:\n"
+    "  a day of every year     nivex-add 0412 Renew the car insurance\n"
+    "                          R0412     Renew the car insurance\n"
+    "  a birthday, its year    nivex-add --birthday --year 1990 0615 Sam\n"
+    "                          B06151990 Sam\n"
+    "  an event in history     nivex-add --event --year 1969 0720 Moon landing\n"
+    "                          S07201969 Moon landing\n"
+    "  a range of days         nivex-add --until 0105 1220 Office closed\n"
+    "                          R12200105 Office closed\n"
+    "  a day of every month    nivex-add 0001 Pay the rent\n"
+    "                          R0001     Pay the rent\n"
+    "  every day of a month    nivex-add --until 1231 1201 Advent\n"
+    "                          R12011231 Advent\n"
+    "  a day on one weekday    nivex-add --weekday Fri 0013 Friday the 13th\n"
+    "                          R0013    6Friday the 13th\n"
+    "  every week              nivex-add --every Monday Put the bins out\n"
+    "                          R000100312Put the bins out\n"
+    "  a date seen coming      nivex-add --birthday --ahead 7 0305 Anna\n"
+    "                          R02260304 Soon: Anna's birthday on 5 March\n"
+    "                          B0305     Anna\n"
     "\n"
     "Without --file the line goes into NIVEX.OWN in the data directory that\n"
     "nivex-setup noted in ${XDG_CONFIG_HOME:-~/.config}/nivex/data-dir, else in\n"
@@ -52,6 +77,9 @@ constexpr const char* help_text =
     "Exit status: 0 when the lines are added or there already, 1 when the date\n"
     "is refused or the file cannot be written, 2 for a wrong command line.\n";
 
+// --every has no short form.
+constexpr int every_option = 256;
+
 constexpr option long_options[] = {
     {"birthday", no_argument, nullptr, 'b'},
     {"event", no_argument, nullptr, 'e'},
@@ -59,6 +87,7 @@ constexpr option long_options[] = {
     {"year", required_argument, nullptr, 'y'},
     {"until", required_argument, nullptr, 'u'},
     {"weekday", required_argument, nullptr, 'w'},
+    {"every", required_argument, nullptr, every_option},
     {"ahead", required_argument, nullptr, 'a'},
     {"file", required_argument, nullptr, 'f'},
     {"help", no_argument, nullptr, 'h'},
@@ -70,11 +99,17 @@ constexpr std::string_view program_name = "nivex-add";
 constexpr std::string_view personal_file_name = "NIVEX.OWN";
 constexpr std::string_view new_file_title = "NIVEX personal dates";
 
+// A line of every week: a range over the 1st to the 31st of every month,
+// narrowed to one weekday by its flag.
+constexpr std::string_view every_week_date = "0001";
+constexpr std::string_view every_week_until = "0031";
+
 struct AddOptions {
     char kind = 'R';
     std::string year;
     std::string until;
     int weekday = 0;
+    int every = 0; // the weekday of --every, else 0
     int ahead = 0;
     std::string file;
     std::string date;
@@ -97,6 +132,10 @@ int weekday_number(std::string_view text) {
     return 0;
 }
 
+std::string wrong_weekday(std::string_view option, const std::string& value) {
+    return std::string(option) + " takes a weekday (Monday, Mon or 1-7), not '" + value + "'";
+}
+
 int take_option(int option, char** argv, AddOptions& options) {
     const std::string value = optarg ? optarg : "";
     switch (option) {
@@ -117,10 +156,11 @@ int take_option(int option, char** argv, AddOptions& options) {
         return -1;
     case 'w':
         options.weekday = weekday_number(value);
-        if (!options.weekday)
-            return usage_error(program_name,
-                               "--weekday takes a weekday (Monday, Mon or 1-7), not '" + value +
-                                   "'");
+        if (!options.weekday) return usage_error(program_name, wrong_weekday("--weekday", value));
+        return -1;
+    case every_option:
+        options.every = weekday_number(value);
+        if (!options.every) return usage_error(program_name, wrong_weekday("--every", value));
         return -1;
     case 'a':
         if (!days_ahead(value, options.ahead))
@@ -152,32 +192,50 @@ int check_combination(const AddOptions& options) {
     return -1;
 }
 
-int take_words(int argc, char** argv, AddOptions& options) {
+// --every names the weekday and the range itself.
+int take_every(AddOptions& options) {
+    if (options.kind != 'R') return usage_error(program_name, "--every is for a reminder");
+    if (!options.until.empty() || options.weekday || options.ahead)
+        return usage_error(program_name,
+                           "--every goes with no --until, --weekday or --ahead: its line is "
+                           "shown on that weekday of every week");
+    options.date = every_week_date;
+    options.until = every_week_until;
+    options.weekday = options.every;
+    return -1;
+}
+
+// The date, unless --every stands for it.
+int take_date(int argc, char** argv, AddOptions& options) {
+    if (options.every) return take_every(options);
     if (optind >= argc) return usage_error(program_name, "no date named");
-    options.date = argv[optind];
+    options.date = argv[optind++];
     if (!four_digits(options.date))
         return usage_error(program_name, "the date is MMDD, four digits such as 1224, not '" +
                                              options.date + "'");
-    for (int i = optind + 1; i < argc; ++i) {
+    return -1;
+}
+
+int take_words(int argc, char** argv, AddOptions& options) {
+    if (const int status = take_date(argc, argv, options); status >= 0) return status;
+    for (int i = optind; i < argc; ++i) {
         if (!options.text.empty()) options.text += ' ';
         options.text += argv[i];
     }
     options.text = std::string(trimmed(options.text, " "));
     if (options.text.empty()) return usage_error(program_name, "no text given");
-    for (std::size_t i = 0; i < options.text.size(); ++i) {
-        const Control control = control_at(options.text, i);
-        if (control.found)
-            return usage_error(program_name, "the text holds the control character " +
-                                                 code_point_name(control.code) +
-                                                 ", which a terminal may act on");
-    }
+    if (const std::size_t at = find_control(options.text); at != std::string::npos)
+        return usage_error(program_name, "the text holds the control character " +
+                                             code_point_name(control_at(options.text, at).code) +
+                                             ", which a terminal may act on");
     return check_combination(options);
 }
 
 // -1 to go on, else the exit status.
 int parse_command_line(int argc, char** argv, AddOptions& options) {
     for (;;) {
-        const int option = ::getopt_long(argc, argv, ":bery:u:w:a:f:hV", long_options, nullptr);
+        // '+': the options end at the date, and the words after it are all text.
+        const int option = ::getopt_long(argc, argv, "+:bery:u:w:a:f:hV", long_options, nullptr);
         if (option == -1) break;
         if (option == 'h') {
             std::fputs(help_text, stdout);
@@ -271,8 +329,9 @@ int check_new_lines(const std::string& path, const AddOptions& options,
         for (const std::string& line : entry_lines(entry.kind, entry)) bytes += line + "\n";
     // The lines written for a weekday are cut to one; the user's text is refused instead.
     if (options.weekday && entry_shortened(options.kind, entries[0])) {
-        say("nivex-add: with --weekday the text must fit one line, as a continuation line "
-            "shows on every weekday; nothing added");
+        say(std::string("nivex-add: with ") + (options.every ? "--every" : "--weekday") +
+            " the text must fit one line, as a continuation line shows on every weekday; "
+            "nothing added");
         return 1;
     }
     int errors = 0;

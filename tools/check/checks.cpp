@@ -484,16 +484,16 @@ void check_tab_in_fields(const Place& at, std::string_view line) {
 
 // The tab is shown as blanks and the carriage return has its own check.
 void check_controls(const Place& at, std::string_view line) {
-    for (std::size_t i = 0; i < line.size();) {
+    for (std::size_t i = find_control(line); i != std::string_view::npos;) {
         const Control control = control_at(line, i);
-        if (control.found && line[i] != '\t' && line[i] != '\r')
+        if (line[i] != '\t' && line[i] != '\r')
             report(at, i, Severity::warning,
                    control.bidirectional
                        ? "bidirectional control " + code_point_name(control.code) +
                              ": the terminal may show the text after it in another order"
                        : "control character " + code_point_name(control.code) +
                              ": the terminal may act on it rather than show it");
-        i += control.found ? control.bytes : character_bytes(line, i);
+        i = find_control(line, i + control.bytes);
     }
 }
 

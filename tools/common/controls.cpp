@@ -2,7 +2,6 @@
 
 #include "tools/common/width.hpp"
 
-#include <array>
 #include <cstdio>
 #include <string>
 
@@ -10,37 +9,46 @@ namespace nivex::tools {
 
 namespace {
 
-// The bidirectional controls as UTF-8: E2 80 AA-AE and E2 81 A6-A9.
-struct BidiRange {
-    unsigned second;
-    unsigned first_third;
-    unsigned last_third;
-    char32_t first_code;
+struct Character {
+    char32_t code;
+    std::size_t bytes;
 };
-constexpr std::array<BidiRange, 2> bidi_ranges{
-    {{0x80, 0xAA, 0xAE, 0x202A}, {0x81, 0xA6, 0xA9, 0x2066}}};
 
-unsigned byte_at(std::string_view text, std::size_t at) {
-    return static_cast<unsigned char>(text[at]);
+// The code point at `at`: a whole UTF-8 sequence decoded, else the one
+// byte as Latin-1 reads it.
+Character character_at(std::string_view text, std::size_t at) {
+    const std::size_t length = character_bytes(text, at);
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    // The lead byte of an N-byte sequence keeps its low 7 - N bits.
+    char32_t code = length == 1 ? byte(0) : byte(0) & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) code = code << 6 | (byte(i) & 0x3Fu);
+    return {code, length};
+}
+
+bool is_c0_c1_or_del(char32_t code) {
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+bool is_bidirectional(char32_t code) {
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
 }
 
 } // namespace
 
 Control control_at(std::string_view text, std::size_t at) {
-    const unsigned lead = byte_at(text, at);
-    if (lead < 0x20) return {true, lead, 1, false};
-    const std::size_t length = character_bytes(text, at);
-    // A byte that begins no UTF-8 character is shown as Latin-1 would have it.
-    if (length == 1 && lead >= 0x80 && lead <= 0x9F) return {true, lead, 1, false};
-    if (length == 2 && lead == 0xC2 && byte_at(text, at + 1) <= 0x9F)
-        return {true, byte_at(text, at + 1), 2, false};
-    if (length != 3 || lead != 0xE2) return {};
-    const unsigned second = byte_at(text, at + 1);
-    const unsigned third = byte_at(text, at + 2);
-    for (const BidiRange& range : bidi_ranges)
-        if (second == range.second && third >= range.first_third && third <= range.last_third)
-            return {true, range.first_code + (third - range.first_third), 3, true};
-    return {};
+    const Character character = character_at(text, at);
+    const bool bidirectional = is_bidirectional(character.code);
+    if (!bidirectional && !is_c0_c1_or_del(character.code)) return {};
+    return {true, character.code, character.bytes, bidirectional};
+}
+
+std::size_t find_control(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at < text.size();) {
+        const Character character = character_at(text, at);
+        if (is_c0_c1_or_del(character.code) || is_bidirectional(character.code)) return at;
+        at += character.bytes;
+    }
+    return std::string_view::npos;
 }
 
 std::string code_point_name(char32_t code) {

@@ -50,7 +50,8 @@ constexpr const char* help_text =
     "  -k, --kind=B|S|R       kind letter of calendar(1) and iCalendar entries:\n"
     "                         B birthdays, S events in history (the default for\n"
     "                         calendar(1)), R reminders (the default for iCalendar)\n"
-    "  -o, --out=DIR          write the month files into DIR (default: .)\n"
+    "  -o, --out=DIR          write the month files into DIR (default: .), made\n"
+    "                         with its parents when missing\n"
     "  -f, --force            replace month files that exist\n"
     "  -I, --include-dir=DIR  look for included files in DIR as well\n"
     "  -v, --verbose          name every skipped line and why\n"
@@ -106,6 +107,7 @@ int take_option(int option, char** argv, ImportOptions& options, ImportState& st
         state.kind = options.kind;
         return -1;
     case 'o':
+        if (value.empty()) return usage_error(program_name, "--out needs a directory name");
         options.out_dir = value;
         options.out_given = true;
         return -1;
@@ -231,12 +233,12 @@ int prepare_month_files(const MonthFileNames& names, const std::array<std::strin
 // Every file is written in full before any is named, and without --force
 // none that exists, or that appears meanwhile, is replaced.
 int write_month_files(const ImportOptions& options, const ImportState& state) {
-    if (!platform::is_directory(options.out_dir)) {
-        say("nivex-import: " + options.out_dir + " is no directory");
+    std::string why;
+    if (!platform::make_directories(options.out_dir, why)) {
+        say("nivex-import: " + why);
         return 1;
     }
     platform::FileHandle lock;
-    std::string why;
     if (!take_write_lock(options.out_dir, options.out_dir, lock, why)) {
         say("nivex-import: " + why);
         return 1;

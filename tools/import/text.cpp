@@ -2,7 +2,6 @@
 
 #include "platform/ascii.hpp"
 #include "tools/common/controls.hpp"
-#include "tools/common/width.hpp"
 
 #include <algorithm>
 
@@ -90,14 +89,12 @@ std::string one_line(std::string_view text) {
 int drop_controls(std::string& text) {
     int dropped = 0;
     std::string kept;
-    for (std::size_t at = 0; at < text.size();) {
-        const Control control = control_at(text, at);
-        const std::size_t length = control.found ? control.bytes : character_bytes(text, at);
-        if (control.found || text[at] == 0x7F)
-            ++dropped;
-        else
-            kept.append(text, at, length);
-        at += length;
+    for (std::size_t at = 0;;) {
+        const std::size_t found = find_control(text, at);
+        kept.append(text, at, found - at);
+        if (found == std::string::npos) break;
+        ++dropped;
+        at = found + control_at(text, found).bytes;
     }
     if (dropped) text = one_line(kept);
     return dropped;

@@ -10,10 +10,10 @@ namespace nivex::tools {
 // and the ends lose theirs. Other control bytes stay for drop_controls.
 std::string one_line(std::string_view text);
 
-// Takes out of an imported text the characters a terminal would obey: C0
-// controls and DEL, C1 controls (U+0080 to U+009F, in UTF-8 or as the
-// single Latin-1 byte) and the bidirectional embeddings, overrides and
-// isolates; the blanks they leave become one. Gives how many it took out.
+// Takes out of an imported text the characters a terminal would obey, by
+// the rule of control_at (tools/common/controls.hpp) that nivex-check and
+// nivex-add apply too; the blanks they leave become one. Gives how many it
+// took out.
 int drop_controls(std::string& text);
 
 // True when the first line of `bytes` that is not blank, after a byte order
