@@ -75,17 +75,6 @@ int replace_with_link(const std::string& target, const std::string& path, std::s
     return 0;
 }
 
-int make_directories(const std::string& path, std::string& why) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return done(-1, why);
-        if (slash == std::string::npos) break;
-    }
-    if (followed_status(path).kind == EntryKind::directory) return 1;
-    why = "exists and is no directory";
-    return 0;
-}
-
 int remove_entry(const std::string& path, std::string& why) {
     return done(::unlink(path.c_str()), why);
 }

@@ -33,7 +33,6 @@ int read_link(const std::string& path, std::string& target);
 int make_link(const std::string& target, const std::string& path, std::string& why);
 // A link put in place of whatever has the name, at once.
 int replace_with_link(const std::string& target, const std::string& path, std::string& why);
-int make_directories(const std::string& path, std::string& why); // with its parents
 int remove_entry(const std::string& path, std::string& why);     // not a directory
 int remove_directory(const std::string& path, std::string& why); // an empty one
 // Within one file system only; EXDEV says so in `why` as "another file system".

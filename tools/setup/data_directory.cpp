@@ -273,10 +273,7 @@ int prepare_data_directory(const Context& context, std::string& why) {
         tell("keeps the data directory " + context.data);
     } else {
         tell("creates the data directory " + context.data);
-        if (!context.dry_run && !platform::make_directories(context.data, why)) {
-            why = context.data + ": cannot create the directory: " + why;
-            return 0;
-        }
+        if (!context.dry_run && !platform::make_directories(context.data, why)) return 0;
     }
     if (platform::canonical_path(context.data) == context.installed) {
         tell("keeps the month files in " + context.data + ": they are installed there");

@@ -158,10 +158,8 @@ int put_greeting(const Context& context, const std::vector<GreetingPlan>& plans,
         tell("moves the greeting in " + path + " from " + context.noted + " to " + context.data);
     else
         tell("updates the greeting file " + path);
-    if (!context.dry_run && !platform::make_directories(platform::directory_of(path), why)) {
-        why = platform::directory_of(path) + ": cannot create the directory: " + why;
+    if (!context.dry_run && !platform::make_directories(platform::directory_of(path), why))
         return 0;
-    }
     return write_text(context, path, text, exists, why);
 }
 
