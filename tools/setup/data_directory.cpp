@@ -208,10 +208,7 @@ int prepare_stamp(const Context& context, std::string& why) {
 // reason. 1 when removed.
 int take(const Context& context, const std::string& path, const std::string& what,
          std::string& why) {
-    tell("removes " + what + path);
-    if (context.dry_run || platform::remove_entry(path, why)) return 1;
-    why = path + ": cannot remove it: " + why;
-    return -1;
+    return remove_told(context, path, "removes " + what + path, why) ? 1 : -1;
 }
 
 int clean_months(const Context& context, const std::string& dir, int& removed, std::string& why) {

@@ -194,10 +194,7 @@ int remove_greeting(const Context& context, std::string& why) {
         tell("keeps " + fish + ": nivex-setup did not write it");
         return 1;
     }
-    tell("removes " + fish);
-    if (context.dry_run || platform::remove_entry(fish, why)) return 1;
-    why = fish + ": cannot remove it: " + why;
-    return 0;
+    return remove_told(context, fish, "removes " + fish, why);
 }
 
 } // namespace nivex::tools::setup

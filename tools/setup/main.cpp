@@ -6,7 +6,6 @@
 #include "platform/file_system.hpp"
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
-#include "tools/common/escape.hpp"
 #include "tools/common/tool_main.hpp"
 #include "tools/setup/blocks.hpp"
 #include "tools/setup/setup.hpp"
@@ -264,10 +263,6 @@ int run(int argc, char** argv) {
 }
 
 } // namespace
-
-void tell(const std::string& line) {
-    std::fputs((escaped(line) + "\n").c_str(), stdout);
-}
 
 } // namespace nivex::tools::setup
 

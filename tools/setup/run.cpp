@@ -3,9 +3,11 @@
 #include "platform/file_system.hpp"
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
+#include "tools/common/escape.hpp"
 #include "tools/setup/setup.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace nivex::tools::setup {
 
@@ -133,11 +135,8 @@ int write_made_note(const Context& context, const std::vector<std::string>& made
 }
 
 int remove_note(const Context& context, const std::string& note, std::string& why) {
-    if (platform::entry_status(note).kind == EntryKind::none) return 1;
-    tell("removes " + note);
-    if (context.dry_run || platform::remove_entry(note, why)) return 1;
-    why = note + ": cannot remove it: " + why;
-    return 0;
+    return platform::entry_status(note).kind == EntryKind::none ||
+           remove_told(context, note, "removes " + note, why);
 }
 
 // Every data directory that setup may have made or used.
@@ -169,6 +168,18 @@ bool is_leftover(std::string_view name) {
 
 } // namespace
 
+void tell(const std::string& line) {
+    std::fputs((escaped(line) + "\n").c_str(), stdout);
+}
+
+int remove_told(const Context& context, const std::string& path, const std::string& said,
+                std::string& why) {
+    tell(said);
+    if (context.dry_run || platform::remove_entry(path, why)) return 1;
+    why = path + ": cannot remove it: " + why;
+    return 0;
+}
+
 int remove_leftovers(const Context& context, const std::string& dir, std::string& why) {
     std::vector<std::string> names;
     if (!platform::is_directory(dir) || !platform::list_directory(dir, names, why)) {
@@ -186,11 +197,9 @@ int remove_leftovers(const Context& context, const std::string& dir, std::string
         if (!is_leftover(name) || status.owner != platform::effective_user() ||
             (status.kind != EntryKind::file && status.kind != EntryKind::link))
             continue;
-        tell("removes " + path + ", left behind by a run that was stopped");
-        if (!context.dry_run && !platform::remove_entry(path, why)) {
-            why = path + ": cannot remove it: " + why;
+        if (!remove_told(context, path,
+                         "removes " + path + ", left behind by a run that was stopped", why))
             return 0;
-        }
     }
     why.clear();
     return 1;

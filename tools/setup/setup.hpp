@@ -33,6 +33,11 @@ inline constexpr const char* program_name = "nivex-setup";
 // A line on standard output for a thing done or left alone.
 void tell(const std::string& line);
 
+// Tells `said`, then removes the entry `path` unless this is a dry run; 1
+// when done, else 0 with the reason in `why`.
+int remove_told(const Context& context, const std::string& path, const std::string& said,
+                std::string& why);
+
 // 1 when the step is done (or would be, in a dry run); 0 with the reason
 // in `why`. Every step tells what it does first.
 int set_up(const Context& context, std::string& why);
