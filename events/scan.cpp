@@ -6,13 +6,12 @@
 #include "events/record.hpp"
 #include "events/walk.hpp"
 #include "platform/files.hpp"
-#include "platform/processor.hpp"
 
 #include <bit>
 #include <cstring>
 #include <new>
 #if defined(__SSE2__)
-#include <immintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace nivex {
@@ -83,9 +82,8 @@ constexpr std::size_t block_reach = block_size + 5;
 // One bit for each byte of the 64 at `block` that is a line feed after which
 // may_match_within passes the line, lowest first. All 64 are judged at once:
 // the bytes at 1, 4 and 5 past each position are compared side by side.
-// The vector tests pay off on large files only. Measured on a static Release
-// build, a whole run over a 100 MB June file with one match took 31 ms with
-// SSE2 and 117 ms byte by byte; over an 11 KB month file, 0.8 ms either way.
+// SSE2 is part of every x86-64, so the build decides and nothing is asked
+// at run time; elsewhere the bytes are judged one by one.
 #if defined(__SSE2__)
 // The bytes compared against, the reported day's digits among them, in every lane.
 struct DayLanes {
@@ -121,66 +119,6 @@ std::uint64_t possible_line_bits(const DayLanes& lanes, const char* block) {
            possible_line_bits16(lanes, block + 48) << 48;
 }
 
-// The same 32 bytes at a time, where the processor has AVX2. The day
-// columns are judged by table lookups instead of compares: each byte's low
-// four bits pick an entry of a 16-byte table, with bit 1 set for the
-// reported day's digit and bit 2 for "0", and a line may match where the two
-// columns' entries share a bit. Another byte with the same low four bits as
-// a digit picks the digit's entry, so more lines pass, never fewer (a byte
-// above 127 picks 0, and no digit is above 127). Over a 1 GiB June file this
-// takes less than half the time outside the kernel that SSE2 takes.
-struct WideLanes {
-    __m256i line_feed;
-    __m256i reminder;
-    __m256i tens_bits; // the table for column 3, the day's tens
-    __m256i units_bits;
-};
-
-constexpr char day_digit_bit = 1;
-constexpr char zero_bit = 2;
-
-// The table for one day column, in both 16-byte halves (the lookup takes
-// each half's bytes from its own half of the table).
-[[gnu::target("avx2")]] __m256i day_column_table(char digit) {
-    alignas(32) std::array<char, 32> table{};
-    const auto entry = static_cast<std::size_t>(static_cast<unsigned char>(digit) & 0x0F);
-    for (const std::size_t half : {std::size_t{0}, std::size_t{16}}) {
-        table[half + entry] = day_digit_bit;
-        table[half + ('0' & 0x0F)] |= zero_bit;
-    }
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(table.data()));
-}
-
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i load32(const char* at) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-}
-
-[[gnu::target("avx2"), gnu::always_inline]] inline std::uint64_t
-possible_line_bits32(const WideLanes& lanes, const char* at) {
-    const __m256i shared = _mm256_and_si256(_mm256_shuffle_epi8(lanes.tens_bits, load32(at + 4)),
-                                            _mm256_shuffle_epi8(lanes.units_bits, load32(at + 5)));
-    const __m256i no_day = _mm256_cmpeq_epi8(shared, _mm256_setzero_si256());
-    const __m256i cannot =
-        _mm256_andnot_si256(_mm256_cmpeq_epi8(load32(at + 1), lanes.reminder), no_day);
-    const __m256i found =
-        _mm256_andnot_si256(cannot, _mm256_cmpeq_epi8(load32(at), lanes.line_feed));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(found));
-}
-
-// pass_blocks (below) with AVX2.
-[[gnu::target("avx2")]] std::size_t pass_wide_blocks(std::span<const char> chunk,
-                                                     std::size_t& block) {
-    const WideLanes lanes{_mm256_set1_epi8('\n'), _mm256_set1_epi8('R'),
-                          day_column_table(DateContext.dd_text[0]),
-                          day_column_table(DateContext.dd_text[1])};
-    for (; block + block_reach <= chunk.size(); block += block_size) {
-        const char* at = chunk.data() + block;
-        if (const std::uint64_t bits =
-                possible_line_bits32(lanes, at) | possible_line_bits32(lanes, at + 32) << 32)
-            return block + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
-    }
-    return std::string_view::npos;
-}
 #else
 struct DayLanes {};
 
@@ -196,9 +134,6 @@ std::uint64_t possible_line_bits(const DayLanes&, const char* block) {
 // may_match_within passes: the start of the first such line, or npos with
 // `block` left on the first block too near the chunk's end to judge.
 std::size_t pass_blocks(std::span<const char> chunk, std::size_t& block) {
-#if defined(__SSE2__)
-    if (platform::has_avx2()) return pass_wide_blocks(chunk, block);
-#endif
     const DayLanes lanes;
     for (; block + block_reach <= chunk.size(); block += block_size)
         if (const std::uint64_t bits = possible_line_bits(lanes, chunk.data() + block))
@@ -223,6 +158,14 @@ std::size_t next_possible_line(std::span<const char> chunk, std::size_t from) {
 }
 
 } // namespace
+
+BlockTest block_test() {
+#if defined(__SSE2__)
+    return BlockTest::sse2;
+#else
+    return BlockTest::plain;
+#endif
+}
 
 bool date_form_matches(const EventRecord& record, std::string_view mm, std::string_view dd) {
     const auto& field = record.date_field;

@@ -57,6 +57,11 @@ void match_chunk(std::span<const char> chunk);
 // range is not looked at.
 bool date_form_matches(const EventRecord& record, std::string_view mm, std::string_view dd);
 
+// How the scan judges 64 bytes at a time, as the build chose: with SSE2 on
+// x86-64, else byte by byte.
+enum class BlockTest { sse2, plain };
+BlockTest block_test();
+
 // Copies one line into the table; error 3 when it is full, 4 without memory.
 void store_match(std::string_view line);
 

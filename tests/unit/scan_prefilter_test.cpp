@@ -1,8 +1,7 @@
 // The scan passes over most lines without reading them as records, judging
-// many bytes at a time (with AVX2 where the processor has it, else SSE2
-// where the build has it, else byte by byte). Here it meets the plain rule,
-// applied line by line, on random chunks; tests/CMakeLists.txt runs it once
-// for each of the three.
+// many bytes at a time (with SSE2 where the build has it, else byte by
+// byte). Here it meets the plain rule, applied line by line, on random
+// chunks; tests/CMakeLists.txt runs it once for each of the two.
 
 #include "app/run.hpp"
 #include "calendar/date_context.hpp"
@@ -19,6 +18,12 @@
 
 namespace nivex {
 namespace {
+
+// The build says which block test it made; a build that lost SSE2 by
+// mistake would still pass every other test here.
+TEST(ScanPath, IsTheOneTheBuildChose) {
+    EXPECT_EQ(block_test(), NIVEX_EXPECTED_BLOCK_TEST);
+}
 
 using Lines = std::vector<std::string>;
 
