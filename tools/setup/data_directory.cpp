@@ -68,8 +68,8 @@ bool is_setup_link(const Context& context, const std::string& path, std::string_
     if (platform::entry_status(path).kind != EntryKind::link) return false;
     const std::string target = link_text(path);
     if (target == context.installed + "/" + std::string(name)) return true;
-    return platform::followed_status(path).kind == EntryKind::none &&
-           target.ends_with("/" + std::string(name));
+    return platform::followed_status(path).kind == EntryKind::none && target.ends_with(name) &&
+           target.size() > name.size() && target[target.size() - name.size() - 1] == '/';
 }
 
 int act(const Context& context, int done, const std::string& what, std::string& why) {

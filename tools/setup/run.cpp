@@ -161,9 +161,10 @@ bool is_leftover(std::string_view name) {
         "made",    "nivex.fish",    "NIVEX.EXE",   "NIVEX.OWN"};
     if (name.find(".nivex-setup.") != std::string_view::npos || name.ends_with(".nivex-link"))
         return true;
-    for (const std::string_view file : ours)
-        if (name == "." + std::string(file) + ".nivex-new") return true;
-    return false;
+    constexpr std::string_view pending = ".nivex-new";
+    if (!name.starts_with('.') || !name.ends_with(pending)) return false;
+    const std::string_view file = name.substr(1, name.size() - 1 - pending.size());
+    return std::find(std::begin(ours), std::end(ours), file) != std::end(ours);
 }
 
 } // namespace
