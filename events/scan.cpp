@@ -80,43 +80,37 @@ constexpr std::size_t block_size = 64;
 constexpr std::size_t block_reach = block_size + 5;
 
 // One bit for each byte of the 64 at `block` that is a line feed after which
-// may_match_within passes the line, lowest first. All 64 are judged at once:
-// the bytes at 1, 4 and 5 past each position are compared side by side.
-// SSE2 is part of every x86-64, so the build decides and nothing is asked
-// at run time; elsewhere the bytes are judged one by one.
+// may_match_within passes the line, lowest first. SSE2 is part of every
+// x86-64, so the build decides and nothing is asked at run time; elsewhere
+// the bytes are looked at one by one.
 #if defined(__SSE2__)
-// The bytes compared against, the reported day's digits among them, in every lane.
 struct DayLanes {
     __m128i line_feed = _mm_set1_epi8('\n');
-    __m128i reminder = _mm_set1_epi8('R');
-    __m128i zero = _mm_set1_epi8('0');
-    __m128i tens = _mm_set1_epi8(DateContext.dd_text[0]);
-    __m128i units = _mm_set1_epi8(DateContext.dd_text[1]);
 };
 
 [[gnu::always_inline]] inline __m128i load16(const char* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// The same for 16 bytes; inlined so that the lanes stay in registers.
-[[gnu::always_inline]] inline std::uint64_t possible_line_bits16(const DayLanes& lanes,
-                                                                 const char* at) {
-    const __m128i day_tens = load16(at + 4);
-    const __m128i day_units = load16(at + 5);
-    const __m128i day =
-        _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.tens), _mm_cmpeq_epi8(day_units, lanes.units));
-    const __m128i zeros =
-        _mm_and_si128(_mm_cmpeq_epi8(day_tens, lanes.zero), _mm_cmpeq_epi8(day_units, lanes.zero));
-    const __m128i may =
-        _mm_or_si128(_mm_cmpeq_epi8(load16(at + 1), lanes.reminder), _mm_or_si128(day, zeros));
-    const __m128i found = _mm_and_si128(_mm_cmpeq_epi8(load16(at), lanes.line_feed), may);
-    return static_cast<unsigned>(_mm_movemask_epi8(found));
+// The line feeds among 16 bytes, one bit each.
+[[gnu::always_inline]] inline std::uint64_t line_feed_bits16(const DayLanes& lanes,
+                                                             const char* at) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(at), lanes.line_feed)));
 }
 
+// The line feeds are found 16 bytes at a time, and the line after each (a
+// month file's lines are some 60 bytes long, so about one a block) is judged
+// on its own.
 std::uint64_t possible_line_bits(const DayLanes& lanes, const char* block) {
-    return possible_line_bits16(lanes, block) | possible_line_bits16(lanes, block + 16) << 16 |
-           possible_line_bits16(lanes, block + 32) << 32 |
-           possible_line_bits16(lanes, block + 48) << 48;
+    std::uint64_t feeds =
+        line_feed_bits16(lanes, block) | line_feed_bits16(lanes, block + 16) << 16 |
+        line_feed_bits16(lanes, block + 32) << 32 | line_feed_bits16(lanes, block + 48) << 48;
+    std::uint64_t bits = 0;
+    for (; feeds != 0; feeds &= feeds - 1) {
+        const int at = std::countr_zero(feeds);
+        bits |= std::uint64_t{may_match_within(block + at + 1)} << at;
+    }
+    return bits;
 }
 
 #else
