@@ -46,6 +46,12 @@ for file in "${want[@]}"; do
 done
 grep -v '^/usr\(/\|$\)' "$work/contents" | grep . && fail "the package has files outside /usr"
 [[ $(dpkg-deb -f "$package" Depends) == *libc6* ]] || fail "no library dependencies recorded"
+# `apt show` prints the description as the package holds it: word for word
+# packaging/description, under the summary line.
+words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+shown=$(dpkg-deb -f "$package" Description | sed 1d | words)
+[ "$shown" = "$(words <"$source/packaging/description")" ] ||
+    fail "the package's description reads: $shown"
 
 root=$work/r
 dpkg-deb -x "$package" "$root"
