@@ -32,7 +32,7 @@ fi
 
 dpkg-deb -c "$package" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sort >"$work/contents"
 want=(/usr/bin/nivex /usr/bin/nivex-add /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
-    /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1.gz
+    /usr/share/nivex/NIVEX.DOC /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1.gz
     /usr/share/man/man1/nivex-check.1.gz /usr/share/man/man1/nivex-import.1.gz
     /usr/share/man/man1/nivex-setup.1.gz /usr/share/man/man1/nivex-add.1.gz
     /usr/share/doc/nivex/copyright
@@ -56,6 +56,7 @@ shown=$(dpkg-deb -f "$package" Description | sed 1d | words)
 root=$work/r
 dpkg-deb -x "$package" "$root"
 cmp -s "$source/data/NIVEX.DEC" "$root/usr/share/nivex/NIVEX.DEC" || fail "NIVEX.DEC differs"
+cmp -s "$source/docs/NIVEX.DOC" "$root/usr/share/nivex/NIVEX.DOC" || fail "NIVEX.DOC differs"
 
 cd "$work"
 status=0
@@ -65,7 +66,9 @@ status=0
     fail "the run failed: $(cat december.out)"
 grep -q "December 24, $(date +%Y)"$'\r$' december.out && grep -q $'^Happy Birthday to...\r$' december.out ||
     fail "unexpected report: $(cat december.out)"
-"$root/usr/bin/nivex-check" "$root"/usr/share/nivex/NIVEX.* >check.out || fail "$(cat check.out)"
+# The month files, not the DOC file beside them.
+"$root/usr/bin/nivex-check" "$root"/usr/share/nivex/NIVEX.{JAN,FEB,MAR,APR,MAY,JUN,JUL,AUG,SEP,OCT,NOV,DEC} \
+    >check.out || fail "$(cat check.out)"
 
 # nivex-setup from the unpacked tree, run by a user of its own (it refuses
 # root in another's home), links its month files.
