@@ -11,6 +11,8 @@ command -v tmux >/dev/null || missing+=(tmux)
 # The login tests run zsh and fish as login shells (and skip a shell that is missing).
 command -v zsh >/dev/null || missing+=(zsh)
 command -v fish >/dev/null || missing+=(fish)
+# The completion tests load bash's completions through bash-completion.
+[ -r /usr/share/bash-completion/bash_completion ] || missing+=(bash-completion)
 command -v clang-format >/dev/null || missing+=(clang-format)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)

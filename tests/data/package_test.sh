@@ -38,6 +38,11 @@ want=(/usr/bin/nivex /usr/bin/nivex-add /usr/bin/nivex-check /usr/bin/nivex-impo
     /usr/share/doc/nivex/copyright
     /usr/share/doc/nivex/changelog.gz /usr/share/doc/nivex/event-files.md
     /usr/share/lintian/overrides/nivex)
+for command in nivex nivex-check nivex-import nivex-add nivex-setup; do
+    want+=("/usr/share/bash-completion/completions/$command"
+        "/usr/share/zsh/vendor-completions/_$command"
+        "/usr/share/fish/vendor_completions.d/$command.fish")
+done
 for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
     want+=("/usr/share/nivex/NIVEX.$month")
 done
