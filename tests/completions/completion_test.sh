@@ -129,7 +129,7 @@ cd ~/w
 echo ready >>$lines
 EOF
     start=(bash --noprofile --rcfile "$work/rc" -i)
-    all_matches=M-*
+    all_matches='M-*'
     ;;
 zsh)
     mkdir "$work/zdot"
@@ -196,7 +196,7 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
         got=$(completed "$line" "$(sed -n "${count}p" "$lines")")
     fi
     if [ "$got" != "$want" ]; then
-        echo "FAIL [$layout $shell]: '$line' completes to: $(echo $got), not: $(echo $want)" >&2
+        echo "FAIL [$layout $shell]: '$line' completes to: ${got//$'\n'/ }, not: ${want//$'\n'/ }" >&2
         failed=1
     fi
 done
