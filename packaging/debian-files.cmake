@@ -1,6 +1,7 @@
 # Run by cpack after it has staged the install tree: adds what a Debian
 # package carries beyond the install rules, which a plain `cmake --install`
-# does not want (compressed manual pages, the changelog, the override).
+# does not want (compressed manual pages, the changelog, the override), and
+# moves zsh's completions to where Debian's zsh looks for a package's.
 set(root ${CPACK_TEMPORARY_DIRECTORY}/usr/share)
 set(packaging ${CMAKE_CURRENT_LIST_DIR})
 
@@ -17,6 +18,8 @@ foreach(page ${pages})
   gzip_into(${page} ${page}.gz)
   file(REMOVE ${page})
 endforeach()
+
+file(RENAME ${root}/zsh/site-functions ${root}/zsh/vendor-completions)
 
 file(MAKE_DIRECTORY ${root}/doc/nivex ${root}/lintian/overrides)
 gzip_into(${packaging}/changelog ${root}/doc/nivex/changelog.gz)

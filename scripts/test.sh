@@ -15,6 +15,8 @@ command -v fish >/dev/null || missing+=(fish)
 command -v ksh93 >/dev/null || missing+=(ksh)
 command -v mksh >/dev/null || missing+=(mksh)
 command -v tcsh >/dev/null || missing+=(tcsh)
+# The completion tests load bash's completions through bash-completion.
+[ -r /usr/share/bash-completion/bash_completion ] || missing+=(bash-completion)
 command -v clang-format >/dev/null || missing+=(clang-format)
 command -v groff >/dev/null || missing+=(groff-base)
 command -v cmake >/dev/null || missing+=(cmake)

@@ -25,6 +25,8 @@ for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
     cmp -s "$source/data/NIVEX.$month" "$prefix/share/nivex/NIVEX.$month" ||
         fail "share/nivex/NIVEX.$month differs from data/NIVEX.$month"
 done
+cmp -s "$source/docs/NIVEX.DOC" "$prefix/share/nivex/NIVEX.DOC" ||
+    fail "share/nivex/NIVEX.DOC is not the guide"
 cmp -s "$source/examples/NIVEX.OWN" "$prefix/share/nivex/example/NIVEX.OWN" ||
     fail "share/nivex/example/NIVEX.OWN is not the example"
 [ ! -e "$prefix/share/nivex/NIVEX.OWN" ] || fail "a personal file in the installed data"

@@ -32,12 +32,17 @@ fi
 
 dpkg-deb -c "$package" | awk '{ print $NF }' | sed 's|^\./|/|; s|/$||' | sort >"$work/contents"
 want=(/usr/bin/nivex /usr/bin/nivex-add /usr/bin/nivex-check /usr/bin/nivex-import /usr/bin/nivex-setup
-    /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1.gz
+    /usr/share/nivex/NIVEX.DOC /usr/share/nivex/example/NIVEX.OWN /usr/share/man/man1/nivex.1.gz
     /usr/share/man/man1/nivex-check.1.gz /usr/share/man/man1/nivex-import.1.gz
     /usr/share/man/man1/nivex-setup.1.gz /usr/share/man/man1/nivex-add.1.gz
     /usr/share/doc/nivex/copyright
     /usr/share/doc/nivex/changelog.gz /usr/share/doc/nivex/event-files.md
     /usr/share/lintian/overrides/nivex)
+for command in nivex nivex-check nivex-import nivex-add nivex-setup; do
+    want+=("/usr/share/bash-completion/completions/$command"
+        "/usr/share/zsh/vendor-completions/_$command"
+        "/usr/share/fish/vendor_completions.d/$command.fish")
+done
 for month in JAN FEB MAR APR MAY JUN JUL AUG SEP OCT NOV DEC; do
     want+=("/usr/share/nivex/NIVEX.$month")
 done
@@ -46,10 +51,17 @@ for file in "${want[@]}"; do
 done
 grep -v '^/usr\(/\|$\)' "$work/contents" | grep . && fail "the package has files outside /usr"
 [[ $(dpkg-deb -f "$package" Depends) == *libc6* ]] || fail "no library dependencies recorded"
+# `apt show` prints the description as the package holds it: word for word
+# packaging/description, under the summary line.
+words() { tr -s ' \n' '  ' | sed 's/^ //; s/ $//'; }
+shown=$(dpkg-deb -f "$package" Description | sed 1d | words)
+[ "$shown" = "$(words <"$source/packaging/description")" ] ||
+    fail "the package's description reads: $shown"
 
 root=$work/r
 dpkg-deb -x "$package" "$root"
 cmp -s "$source/data/NIVEX.DEC" "$root/usr/share/nivex/NIVEX.DEC" || fail "NIVEX.DEC differs"
+cmp -s "$source/docs/NIVEX.DOC" "$root/usr/share/nivex/NIVEX.DOC" || fail "NIVEX.DOC differs"
 
 cd "$work"
 status=0
@@ -59,7 +71,9 @@ status=0
     fail "the run failed: $(cat december.out)"
 grep -q "December 24, $(date +%Y)"$'\r$' december.out && grep -q $'^Happy Birthday to...\r$' december.out ||
     fail "unexpected report: $(cat december.out)"
-"$root/usr/bin/nivex-check" "$root"/usr/share/nivex/NIVEX.* >check.out || fail "$(cat check.out)"
+# The month files, not the DOC file beside them.
+"$root/usr/bin/nivex-check" "$root"/usr/share/nivex/NIVEX.{JAN,FEB,MAR,APR,MAY,JUN,JUL,AUG,SEP,OCT,NOV,DEC} \
+    >check.out || fail "$(cat check.out)"
 
 # nivex-setup from the unpacked tree, run by a user of its own (it refuses
 # root in another's home), links its month files.
