@@ -68,12 +68,12 @@ sets_up_an_empty_home() {
     [ "$(line_count "$home/.bashrc")" = 1 ] || fail "~/.bashrc has no greeting line"
     [ "$(line_count "$home/.profile")" = 1 ] || fail "~/.profile has no greeting line"
     [ "$(snapshot "$prefix")" = "$before" ] || fail "the prefix changed"
-    [ "$(wc -l <"$work/out")" = 19 ] || fail "not one line per action: $(cat "$work/out")"
+    [ "$(wc -l <"$work/out")" = 20 ] || fail "not one line per action: $(cat "$work/out")"
     [ ! -s "$work/err" ] || fail "it wrote to standard error: $(cat "$work/err")"
     # Nothing is left behind but what it said, and all of it is the user's.
     want=$( (printf '%s\n' . ./.local ./.local/share ./.local/share/nivex ./.bashrc ./.profile \
         ./.config ./.config/nivex ./.config/nivex/data-dir ./.config/nivex/made
-        printf './.local/share/nivex/NIVEX.%s\n' "${months[@]}" EXE OWN) | sort)
+        printf './.local/share/nivex/NIVEX.%s\n' "${months[@]}" DOC EXE OWN) | sort)
     [ "$(cd "$home" && find . | sort)" = "$want" ] ||
         fail "unexpected files: $(cd "$home" && find . | sort)"
     [ -z "$(find "$home" ! -user "$user")" ] || fail "files of another user: $(find "$home" ! -user "$user")"
@@ -88,7 +88,7 @@ second_run_changes_nothing() {
     expect_status 0 setup
     [ "$(snapshot "$home")" = "$before" ] || fail "the second run changed the home"
     grep -v '^keeps ' "$work/out" && fail "the second run did something"
-    [ "$(wc -l <"$work/out")" = 18 ] || fail "not one line per thing kept: $(cat "$work/out")"
+    [ "$(wc -l <"$work/out")" = 19 ] || fail "not one line per thing kept: $(cat "$work/out")"
 }
 
 # What the user has is kept as it is, whatever the case of its name.
@@ -401,7 +401,7 @@ own_only_month_files() {
         [ -f "$data/NIVEX.$month" ] && [ ! -L "$data/NIVEX.$month" ] || fail "NIVEX.$month is no file"
         [ "$(wc -l <"$data/NIVEX.$month")" = 1 ] || fail "NIVEX.$month is more than a title line"
     done
-    "$build/tools/nivex-check" "$data"/NIVEX.* >"$work/check" 2>&1 || fail "nivex-check: $(cat "$work/check")"
+    "$build/tools/nivex-check" "${months[@]/#/$data/NIVEX.}" >"$work/check" 2>&1 || fail "nivex-check: $(cat "$work/check")"
     [ ! -s "$work/check" ] || fail "nivex-check says: $(cat "$work/check")"
     as_user "$user" bash -c 'cd / && . "$HOME/.bashrc" && nivex NOPAUSE 0615' >"$work/run" ||
         fail "nivex fails: $(cat "$work/run")"
