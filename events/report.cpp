@@ -82,6 +82,26 @@ LineForm line_form(const EventRecord& record) {
     return LineForm::none;
 }
 
+std::size_t text_indent(const EventRecord& record) {
+    switch (line_form(record)) {
+    case LineForm::continuation:
+        return continuation_indent;
+    case LineForm::plain:
+        return plain_indent;
+    case LineForm::dated:
+        return dated_indent;
+    case LineForm::none:
+        break;
+    }
+    return prints_nothing;
+}
+
+std::string_view shown_text(const EventRecord& record) {
+    std::string_view text = record.text;
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    return text;
+}
+
 void print_report(bool pause) {
     for (const ReportSection& section : report_sections) {
         if (has_kind(section.kind)) {

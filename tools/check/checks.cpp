@@ -8,9 +8,9 @@
 #include "events/scan.hpp"
 #include "events/walk.hpp"
 #include "platform/ascii.hpp"
+#include "platform/width.hpp"
 #include "tools/common/controls.hpp"
 #include "tools/common/sample_years.hpp"
-#include "tools/common/width.hpp"
 
 #include <algorithm>
 #include <array>
@@ -168,10 +168,10 @@ void check_width(const Place& at, const EventRecord& record) {
     const std::size_t indent = text_indent(record);
     if (indent == prints_nothing) return;
     const std::string_view text = shown_text(record);
-    const std::size_t past = first_byte_past(text, indent, screen_width);
+    const std::size_t past = platform::first_byte_past(text, indent, screen_width);
     if (past == std::string_view::npos) return;
     report(at, text_column + past, Severity::warning,
-           "the line is printed " + std::to_string(column_after(text, indent)) +
+           "the line is printed " + std::to_string(platform::column_after(text, indent)) +
                " columns wide: the 80-column screen wraps it here");
 }
 
@@ -493,7 +493,7 @@ void check_controls(const Place& at, std::string_view line) {
                              ": the terminal may show the text after it in another order"
                        : "control character " + code_point_name(control.code) +
                              ": the terminal may act on it rather than show it");
-        i += control.found ? control.bytes : character_bytes(line, i);
+        i += control.found ? control.bytes : platform::character_bytes(line, i);
     }
 }
 

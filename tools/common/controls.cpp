@@ -1,6 +1,6 @@
 #include "tools/common/controls.hpp"
 
-#include "tools/common/width.hpp"
+#include "platform/width.hpp"
 
 #include <array>
 #include <cstdio>
@@ -29,7 +29,7 @@ unsigned byte_at(std::string_view text, std::size_t at) {
 Control control_at(std::string_view text, std::size_t at) {
     const unsigned lead = byte_at(text, at);
     if (lead < 0x20) return {true, lead, 1, false};
-    const std::size_t length = character_bytes(text, at);
+    const std::size_t length = platform::character_bytes(text, at);
     // A byte that begins no UTF-8 character is shown as Latin-1 would have it.
     if (length == 1 && lead >= 0x80 && lead <= 0x9F) return {true, lead, 1, false};
     if (length == 2 && lead == 0xC2 && byte_at(text, at + 1) <= 0x9F)

@@ -1,8 +1,8 @@
 #include "tools/import/text.hpp"
 
 #include "platform/ascii.hpp"
+#include "platform/width.hpp"
 #include "tools/common/controls.hpp"
-#include "tools/common/width.hpp"
 
 #include <algorithm>
 
@@ -92,7 +92,8 @@ int drop_controls(std::string& text) {
     std::string kept;
     for (std::size_t at = 0; at < text.size();) {
         const Control control = control_at(text, at);
-        const std::size_t length = control.found ? control.bytes : character_bytes(text, at);
+        const std::size_t length =
+            control.found ? control.bytes : platform::character_bytes(text, at);
         if (control.found || text[at] == 0x7F)
             ++dropped;
         else
