@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The program in a real terminal: a private tmux server with one 80x25 pane,
-# keys typed with send-keys, the screen read with capture-pane, and the
-# terminal modes read with stty from outside while the program waits.
+# The program in a real terminal: a private tmux server with one pane, 80x25
+# unless a case says otherwise, keys typed with send-keys, the screen read
+# with capture-pane, and the terminal modes read with stty from outside while
+# the program waits.
 # Usage: terminal_test.sh CASE NIVEX_BINARY [SIGNAL or SHELL]
 set -euo pipefail
 
@@ -78,20 +79,24 @@ tty_is() {
 key_wait_mode() { tty_is -icanon -echo; }
 line_mode() { tty_is icanon echo; }
 
-pane_is_25_rows() { [ "$(tm display-message -p -t nivex '#{pane_height}')" = 25 ]; }
+# The pane's size, which a case may set before it starts the pane.
+pane_columns=80 pane_rows=25
+pane_has_its_size() {
+    [ "$(tm display-message -p -t nivex '#{pane_width}x#{pane_height}')" = "${pane_columns}x$pane_rows" ]
+}
 screen_is_full() { [ "$(screen | grep -c .)" -ge 24 ] && [ "$(screen | tail -n 1)" = 100 ]; }
 screen_is_blank() { [ -z "$(screen)" ]; }
 
-# Starts the pane in MODE (see pane.sh) with COMMAND, at 80x25 with no status
-# line, and lets the command run once the pane is ready.
+# Starts the pane in MODE (see pane.sh) with COMMAND, at the pane's size with
+# no status line, and lets the command run once the pane is ready.
 start() {
     local mode=$1
     shift
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" \
-        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x 80 -y 25 \
+        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x "$pane_columns" -y "$pane_rows" \
         bash --noprofile --norc "$here/pane.sh" "$work" "$mode" "$@"
     tm set-option -g status off
-    eventually pane_is_25_rows || fail "the pane is not 25 rows high"
+    eventually pane_has_its_size || fail "the pane is not ${pane_columns}x$pane_rows"
     if [ "$mode" = fill ]; then eventually screen_is_full || fail "the numbers do not fill the pane"; fi
     touch "$work/go"
 }
@@ -140,9 +145,10 @@ Press SPACE to continue..."
 }
 
 # Sixty lines: the report stops after each screenful until a key comes, and
-# the first screenful fits the 25 rows with the banner still on top.
+# on the design's 27 rows the first screenful has the banner still on top.
 report_pauses_each_screenful() {
     local n
+    pane_rows=27
     {
         printf 'June\r\n'
         for ((n = 1; n <= 60; n++)); do printf 'S0628%04d Event %02d\r\n' $((1900 + n)) "$n"; done
@@ -251,7 +257,7 @@ start_shell() {
     command -v "${shell[0]}" >/dev/null || { echo "${shell[0]} is not installed" >&2; exit 77; }
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" PS1='sh> ' LANG=C TZ=UTC \
         HISTFILE=/dev/null program="$nivex" work="$work" \
-        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x 80 -y 25 -c "$work/data" \
+        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x "$pane_columns" -y "$pane_rows" -c "$work/data" \
         "${shell[@]}"
     tm set-option -g status off
     eventually shows 'sh>' || fail "no shell prompt"
