@@ -71,12 +71,12 @@ void count_line(Paging& paging, std::size_t width) {
     line_count = static_cast<std::int16_t>(extra_rows(width, paging.page));
 }
 
-// On a terminal shorter than the design's page, a header that would take the
+// On a terminal shorter than the fixed page, a header that would take the
 // count past the last row the prompt leaves free goes to the next page, or
 // it would push the lines above it off the screen before they were seen.
-// The design's own page keeps its header where the design writes it.
+// The fixed page keeps its headers where they always were.
 bool header_breaks(const Page& page) {
-    return page.last_count < design_page.last_count &&
+    return page.last_count < fixed_page.last_count &&
            line_count + header_rows > page.last_count + 1;
 }
 
@@ -158,7 +158,7 @@ std::string_view shown_text(const EventRecord& record) {
 }
 
 Page terminal_page(int rows, int columns) {
-    if (rows == 0 || rows > design_rows) rows = design_rows;
+    if (rows == 0 || rows > fixed_rows) rows = fixed_rows;
     rows = std::max(rows, fewest_rows);
     const std::size_t wraps_at = columns > 0 ? static_cast<std::size_t>(columns) : screen_width;
     // On a terminal narrower than the prompt, the prompt wraps too.
@@ -169,7 +169,7 @@ Page terminal_page(int rows, int columns) {
 
 Page output_page() {
     const std::optional<platform::ScreenSize> size = platform::output_screen_size();
-    return size ? terminal_page(size->rows, size->columns) : design_page;
+    return size ? terminal_page(size->rows, size->columns) : fixed_page;
 }
 
 int extra_rows(std::size_t width, const Page& page) {

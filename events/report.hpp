@@ -22,9 +22,9 @@ struct Page {
     std::size_t columns;
 };
 
-// The design's page fills 27 rows: prompts before lines 18, 42, 66 and 90 of
+// The fixed page fills 27 rows: prompts before lines 18, 42, 66 and 90 of
 // one long section. A report into a file or a pipe keeps it byte for byte.
-inline constexpr int design_rows = 27;
+inline constexpr int fixed_rows = 27;
 // Fewer rows would leave next to nothing between two prompts.
 inline constexpr int fewest_rows = 10;
 // The rows of a page that its count leaves out: the prompt's three (a blank
@@ -32,14 +32,14 @@ inline constexpr int fewest_rows = 10;
 // prompt, which goes uncounted, and the one row by which a page's last line
 // takes the count past `last_count`.
 inline constexpr int rows_past_last_count = 5;
-inline constexpr Page design_page{design_rows - rows_past_last_count, 0};
+inline constexpr Page fixed_page{fixed_rows - rows_past_last_count, 0};
 
 // The page for a terminal of `rows` and `columns`, 0 for what it does not
-// tell: an untold size, or 27 rows and more, counts as the design's 27 rows;
+// tell: an untold size, or 27 rows and more, counts as the fixed 27 rows;
 // fewer than 10 count as 10.
 Page terminal_page(int rows, int columns);
 
-// The page for standard output as it is now: the design's when it is no
+// The page for standard output as it is now: the fixed page when it is no
 // terminal.
 Page output_page();
 
@@ -64,7 +64,7 @@ inline constexpr std::string_view dated_lead = "   In ";
 
 LineForm line_form(const EventRecord& record);
 
-// The design's screen, which the tools check a printed line against.
+// The screen's 80 columns, which the tools check a printed line against.
 inline constexpr std::size_t screen_width = 80;
 // The columns before a line's text in each of the forms; a dated line shows
 // its year columns ("   In 1990 ") before it.

@@ -147,7 +147,7 @@ Press SPACE to continue..."
 }
 
 # Sixty lines: the report stops after each screenful until a key comes, and
-# on the design's 27 rows the first screenful has the banner still on top.
+# on the fixed page's 27 rows the first screenful has the banner still on top.
 report_pauses_each_screenful() {
     local n
     pane_rows=27
@@ -214,7 +214,7 @@ write_july_4() {
 july_4='2026-07-04 09:30:00'
 
 # What the program writes with standard output in a file and no keys to read:
-# the design's page.
+# the fixed 27-row page.
 run_without_terminal() {
     (cd "$work/data" && setsid -w env -i PATH=/usr/local/bin:/usr/bin:/bin TZ=UTC LANG=C \
         NO_FAKE_STAT=1 ASAN_OPTIONS=verify_asan_link_order=0 \
@@ -252,7 +252,7 @@ page_through() {
 # the one before, the first one the banner and greeting too, so that the
 # screens together show every line of the report whole. At 27 rows and more,
 # with no line wider than the pane, the terminal gets the bytes of the
-# design's page.
+# fixed 27-row page.
 every_line_on_screen() {
     local size=$1 kind=$2 line
     pane_columns=${size%x*} pane_rows=${size#*x}
@@ -260,7 +260,7 @@ every_line_on_screen() {
     write_july_4 "$kind"
     run_without_terminal NOPAUSE | tr -d '\r' | grep . >"$work/report-lines" ||
         fail "no report without a terminal"
-    run_without_terminal >"$work/design-bytes" || fail "no report without a terminal"
+    run_without_terminal >"$work/fixed-page-bytes" || fail "no report without a terminal"
     start plain "$at_time" "$july_4" "$nivex"
     page_through
     ((prompts > 0)) || fail "no page prompt"
@@ -276,15 +276,15 @@ every_line_on_screen() {
     done <"$work/report-lines"
     if ((pane_rows >= 27)) && [ "$pane_columns" = 80 ] && [ -z "$resize_to" ]; then
         # The terminal turns each line feed into CR LF on its way out.
-        sed 's/$/\r/' "$work/design-bytes" >"$work/design-on-terminal"
-        eventually cmp -s "$work/pane-bytes" "$work/design-on-terminal" ||
-            fail "the terminal got other bytes than the design's page"
+        sed 's/$/\r/' "$work/fixed-page-bytes" >"$work/fixed-page-on-terminal"
+        eventually cmp -s "$work/pane-bytes" "$work/fixed-page-on-terminal" ||
+            fail "the terminal got other bytes than the fixed page"
     fi
 }
 
-# Standard output in a file, in a pane of 10 rows: the design's page, with a
+# Standard output in a file, in a pane of 10 rows: the fixed 27-row page, with a
 # key wait at each of its prompts.
-redirected_keeps_the_designs_page() {
+redirected_keeps_the_fixed_page() {
     local waits=0 size
     pane_rows=10
     write_july_4 short
@@ -301,9 +301,9 @@ redirected_keeps_the_designs_page() {
         eventually grown_past "$size" || fail "the key did not end the wait"
     done
     expect_status 0
-    cmp -s "$work/out" "$work/expected" || fail "standard output differs from the design's page"
+    cmp -s "$work/out" "$work/expected" || fail "standard output differs from the fixed page"
     [ "$waits" = "$(grep -c 'Press SPACE for more' "$work/expected")" ] ||
-        fail "$waits key waits for the design's $(grep -c 'Press SPACE for more' "$work/expected") prompts"
+        fail "$waits key waits for the fixed page's $(grep -c 'Press SPACE for more' "$work/expected") prompts"
 }
 
 # CLEAR with standard output in a file: the pane full of numbers is blanked
@@ -504,7 +504,7 @@ CtrlZThenFgTakesOneKey) ctrl_z_then_fg "$3" ;;
 KillStoppedJobEndsIt) kill_stopped_job "$3" ;;
 BackgroundWaitKilled) background_wait_killed "$3" ;;
 EveryLineOnScreen) every_line_on_screen "$3" "$4" "${5:-}" ;;
-RedirectedKeepsTheDesignsPage) redirected_keeps_the_designs_page ;;
+RedirectedKeepsTheFixedPage) redirected_keeps_the_fixed_page ;;
 *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 echo "PASS [$case_name]"

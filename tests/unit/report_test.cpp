@@ -19,7 +19,7 @@ std::string report_of(std::initializer_list<std::string_view> lines) {
     testing::report_on({.year = 2026, .month = 6, .day = 28});
     line_count = 4;
     for (const std::string_view line : lines) store_match(line);
-    return testing::capture_stdout([] { print_report(false, [] { return design_page; }); });
+    return testing::capture_stdout([] { print_report(false, [] { return fixed_page; }); });
 }
 
 TEST(ReportForms, ChosenByFlagYearAndKind) {
@@ -57,14 +57,14 @@ TEST(ReportForms, OnlyOtherKindsWriteNothing) {
     EXPECT_EQ(report_of({"b0628     lower case", "X0628     unknown"}), "");
 }
 
-TEST(PageSize, TerminalRowsCountWithinTenToTheDesignsTwentySeven) {
+TEST(PageSize, TerminalRowsCountFromTenToTwentySeven) {
     struct Case {
         int rows, columns;
         int last_count;
         std::size_t wraps_at;
     };
     for (const Case& c : std::initializer_list<Case>{
-             {27, 80, 22, 80}, // the design's page
+             {27, 80, 22, 80}, // the fixed page
              {100, 132, 22, 132},
              {0, 0, 22, 80}, // a terminal that tells no size
              {26, 80, 21, 80},
@@ -80,7 +80,7 @@ TEST(PageSize, TerminalRowsCountWithinTenToTheDesignsTwentySeven) {
         EXPECT_EQ(page.last_count, c.last_count) << c.rows << "x" << c.columns;
         EXPECT_EQ(page.columns, c.wraps_at) << c.rows << "x" << c.columns;
     }
-    EXPECT_EQ(design_page.last_count, 22);
+    EXPECT_EQ(fixed_page.last_count, 22);
 }
 
 TEST(PageSize, ExtraRowsOfWideLines) {
@@ -95,8 +95,8 @@ TEST(PageSize, ExtraRowsOfWideLines) {
              {160, {19, 80}, 1},
              {161, {19, 80}, 2},
              {0, {19, 80}, 0},
-             {1000, design_page, 0}, // a file or a pipe wraps nothing
-             {1000, {5, 10}, 6},     // taller than the page: one page
+             {1000, fixed_page, 0}, // a file or a pipe wraps nothing
+             {1000, {5, 10}, 6},    // taller than the page: one page
          })
         EXPECT_EQ(extra_rows(c.width, c.page), c.extra) << c.width << " in " << c.page.columns;
 }
@@ -200,8 +200,8 @@ TEST(PageRule, WhereThePromptsFall) {
         std::string layout;
     };
     const std::vector<Case> cases{
-        {"design page", {design_page}, {{'S', 100, 20}}, "S 1-17 | 18-41 | 42-65 | 66-89 | 90-100"},
-        {"27 rows: the design's",
+        {"fixed page", {fixed_page}, {{'S', 100, 20}}, "S 1-17 | 18-41 | 42-65 | 66-89 | 90-100"},
+        {"27 rows: the fixed page",
          {at(27, 80)},
          {{'S', 100, 20}},
          "S 1-17 | 18-41 | 42-65 | 66-89 | 90-100"},
@@ -213,7 +213,7 @@ TEST(PageRule, WhereThePromptsFall) {
          {{'R', 40, 20}},
          "R | 1-7 | 8-14 | 15-21 | 22-28 | 29-35 | 36-40"},
         {"5 rows count as 10", {at(5, 80)}, {{'R', 16, 20}}, "R | 1-7 | 8-14 | 15-16"},
-        {"a design-page header late on a page, as the design writes it",
+        {"27 rows: a header late on a page stays where it always was",
          {at(27, 80)},
          {{'B', 17, 20}, {'S', 2, 20}},
          "B 1-17 S | 18-19"},
@@ -246,17 +246,17 @@ TEST(PageRule, WhereThePromptsFall) {
          {at(24, 80), at(10, 80), at(27, 80)},
          {{'R', 50, 20}},
          "R 1-14 | 15-21 | 22-45 | 46-50"},
-        {"without a terminal, nothing wraps", {design_page}, {{'R', 40, 200}}, "R 1-17 | 18-40"},
+        {"without a terminal, nothing wraps", {fixed_page}, {{'R', 40, 200}}, "R 1-17 | 18-40"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(layout_of(paged_report(c.pages, c.runs)), c.layout) << c.name;
 }
 
-TEST(PageRule, OutputToAFileHasTheDesignsPage) {
+TEST(PageRule, OutputToAFileHasTheFixedPage) {
     Page page{};
     testing::capture_stdout([&] { page = output_page(); });
-    EXPECT_EQ(page.last_count, design_page.last_count);
-    EXPECT_EQ(page.columns, design_page.columns);
+    EXPECT_EQ(page.last_count, fixed_page.last_count);
+    EXPECT_EQ(page.columns, fixed_page.columns);
 }
 
 } // namespace
