@@ -4,6 +4,10 @@
 #include "console/errors.hpp"
 #include "console/output.hpp"
 #include "events/report.hpp"
+#include "platform/width.hpp"
+
+#include <array>
+#include <cstdio>
 
 namespace nivex {
 
@@ -13,12 +17,19 @@ void print_greeting(std::int16_t hour, std::int16_t minute) {
     if (hour > 11) greeting_word = hour > 16 ? "evening" : "afternoon";
     if (hour > 11) am_pm_word = "pm";
     const int shown_hour = hour > 12 ? hour - 12 : hour;
+    std::array<char, 128> greeting;
+    std::snprintf(greeting.data(), greeting.size(), "Good %s!  It's %d:%02d%s on %s  %s %d, %s",
+                  greeting_word, shown_hour, minute, am_pm_word,
+                  weekday_names[DateContext.weekday_digit - '0'].data(),
+                  month_names[DateContext.month_index].data(), DateContext.day,
+                  DateContext.year_text.data());
     write_text(banner);
-    write_formatted(
-        "\r\n\nGood %s!  It's %d:%02d%s on %s  %s %d, %s\r\n", greeting_word, shown_hour, minute,
-        am_pm_word, weekday_names[DateContext.weekday_digit - '0'].data(),
-        month_names[DateContext.month_index].data(), DateContext.day, DateContext.year_text.data());
-    line_count += 4;
+    write_formatted("\r\n\n%s\r\n", greeting.data());
+    // On a narrow terminal the banner and the greeting wrap, and the rows they
+    // wrap onto are rows of the first page.
+    const Page page = output_page();
+    line_count += 4 + extra_rows(platform::column_after(banner, 0), page) +
+                  extra_rows(platform::column_after(greeting.data(), 0), page);
 }
 
 } // namespace nivex

@@ -37,7 +37,7 @@ void read_event_files() {
     build_data_paths();
     read_event_files();
     if (MatchTable.count > 0)
-        print_report(RunOptions.pause != 0);
+        print_report(RunOptions.pause != 0, output_page);
     else
         write_text("\nNothing has ever happened today...");
     if (RunOptions.wait) {

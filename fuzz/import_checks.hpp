@@ -2,11 +2,12 @@
 
 #include "calendar/day_numbers.hpp"
 #include "events/record.hpp"
+#include "events/report.hpp"
 #include "events/scan.hpp"
 #include "fuzz/harness.hpp"
 #include "platform/ascii.hpp"
+#include "platform/width.hpp"
 #include "tools/check/checks.hpp"
-#include "tools/common/width.hpp"
 #include "tools/import/merge.hpp"
 #include "tools/import/month_files.hpp"
 
@@ -31,9 +32,9 @@ inline void check_entry(const tools::ImportedEntry& entry) {
         expect(line.size() > text_column && line.size() < longest_event_line);
         expect(line.find('\n') == std::string::npos && line.find('\r') == std::string::npos);
         const EventRecord record = read_record(line);
-        const std::size_t indent = tools::text_indent(record);
-        expect(indent != tools::prints_nothing);
-        expect(tools::column_after(record.text, indent) <= tools::screen_width);
+        const std::size_t indent = text_indent(record);
+        expect(indent != prints_nothing);
+        expect(platform::column_after(record.text, indent) <= screen_width);
     }
 }
 

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a contacts file for nivex-import's vCard reader, with
 // the control characters taken out of its texts as for any file read.
 #include "fuzz/import_checks.hpp"
+#include "platform/width.hpp"
 #include "tools/common/controls.hpp"
-#include "tools/common/width.hpp"
 #include "tools/import/formats.hpp"
 #include "tools/import/vcard.hpp"
 
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tools::take_out_controls(state, 0);
     for (const tools::ImportedEntry& entry : state.entries)
         for (std::size_t at = 0; at < entry.text.size();
-             at += tools::character_bytes(entry.text, at))
+             at += platform::character_bytes(entry.text, at))
             fuzz::expect(!tools::control_at(entry.text, at).found);
     fuzz::check_entries(state.entries);
     return 0;

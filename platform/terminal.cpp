@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -199,6 +200,13 @@ void read_key() {
     put_back_actions();
     ::sigaction(SIGCONT, &continue_before_wait, nullptr);
     ::sigprocmask(SIG_SETMASK, &mask_before_wait, nullptr);
+}
+
+std::optional<ScreenSize> output_screen_size() {
+    if (!::isatty(STDOUT_FILENO)) return std::nullopt;
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return ScreenSize{0, 0};
+    return ScreenSize{size.ws_row, size.ws_col};
 }
 
 void blank_screen() {

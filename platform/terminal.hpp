@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 // Standard output, the keyboard and the screen: every terminal decision of the
@@ -16,6 +17,14 @@ void write_stdout_buffered(std::string_view bytes);
 // once at end of input. A signal that ends or stops the program puts the
 // terminal back first; when the program goes on, the wait takes keys again.
 void read_key();
+
+// The rows and columns of the terminal on standard output, 0 for what it does
+// not tell; nothing when standard output is no terminal.
+struct ScreenSize {
+    int rows;
+    int columns;
+};
+std::optional<ScreenSize> output_screen_size();
 
 // Home the cursor and erase the controlling terminal's screen; nothing without one.
 void blank_screen();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The program in a real terminal: a private tmux server with one 80x25 pane,
-# keys typed with send-keys, the screen read with capture-pane, and the
-# terminal modes read with stty from outside while the program waits.
-# Usage: terminal_test.sh CASE NIVEX_BINARY [SIGNAL or SHELL]
+# The program in a real terminal: a private tmux server with one pane, 80x25
+# unless a case says otherwise, keys typed with send-keys, the screen read
+# with capture-pane, and the terminal modes read with stty from outside while
+# the program waits.
+# Usage: terminal_test.sh CASE NIVEX_BINARY [SIGNAL, SHELL or COLUMNSxROWS]
 set -euo pipefail
 
 case_name=$1
@@ -78,20 +79,26 @@ tty_is() {
 key_wait_mode() { tty_is -icanon -echo; }
 line_mode() { tty_is icanon echo; }
 
-pane_is_25_rows() { [ "$(tm display-message -p -t nivex '#{pane_height}')" = 25 ]; }
+# The pane's size, which a case may set before it starts the pane.
+pane_columns=80 pane_rows=25
+pane_has_its_size() {
+    [ "$(tm display-message -p -t nivex '#{pane_width}x#{pane_height}')" = "${pane_columns}x$pane_rows" ]
+}
 screen_is_full() { [ "$(screen | grep -c .)" -ge 24 ] && [ "$(screen | tail -n 1)" = 100 ]; }
 screen_is_blank() { [ -z "$(screen)" ]; }
 
-# Starts the pane in MODE (see pane.sh) with COMMAND, at 80x25 with no status
-# line, and lets the command run once the pane is ready.
+# Starts the pane in MODE (see pane.sh) with COMMAND, at the pane's size with
+# no status line, and lets the command run once the pane is ready. Every
+# byte the pane's programs write to the terminal goes to $work/pane-bytes.
 start() {
     local mode=$1
     shift
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" \
-        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x 80 -y 25 \
+        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x "$pane_columns" -y "$pane_rows" \
         bash --noprofile --norc "$here/pane.sh" "$work" "$mode" "$@"
     tm set-option -g status off
-    eventually pane_is_25_rows || fail "the pane is not 25 rows high"
+    eventually pane_has_its_size || fail "the pane is not ${pane_columns}x$pane_rows"
+    tm pipe-pane -t nivex "cat >>'$work/pane-bytes'"
     if [ "$mode" = fill ]; then eventually screen_is_full || fail "the numbers do not fill the pane"; fi
     touch "$work/go"
 }
@@ -140,9 +147,10 @@ Press SPACE to continue..."
 }
 
 # Sixty lines: the report stops after each screenful until a key comes, and
-# the first screenful fits the 25 rows with the banner still on top.
+# on the fixed page's 27 rows the first screenful has the banner still on top.
 report_pauses_each_screenful() {
     local n
+    pane_rows=27
     {
         printf 'June\r\n'
         for ((n = 1; n <= 60; n++)); do printf 'S0628%04d Event %02d\r\n' $((1900 + n)) "$n"; done
@@ -176,6 +184,126 @@ Press SPACE for more..."
     expect_screen "$second
 $(event_rows 42 60)"
     eventually line_mode || fail "echo and line mode were not restored"
+}
+
+# July 4 of the bundled month file (birthdays and events, some of two lines)
+# and NIVEX.OWN with 40 reminders: short ones, or with `long` ones of 1 to 4
+# rows at 40 columns. A `header-after-N` July 4 has only N birthdays and two
+# events, so that the second header can come at the end of a page.
+write_july_4() {
+    local kind=$1 n words
+    if [[ $kind = header-after-* ]]; then
+        printf 'July\r\n' >"$work/data/NIVEX.JUL"
+        {
+            printf 'My dates\r\n'
+            for ((n = 1; n <= ${kind#header-after-}; n++)); do
+                printf 'B0704     Birthday %02d\r\n' "$n"
+            done
+        } >"$work/data/NIVEX.OWN"
+        printf 'S0704     Event %02d\r\n' 1 2 >>"$work/data/NIVEX.OWN"
+        return
+    fi
+    cp "$here/../../data/NIVEX.JUL" "$work/data/"
+    printf 'My dates\r\n' >"$work/data/NIVEX.OWN"
+    for ((n = 1; n <= 40; n++)); do
+        words=
+        [ "$kind" = long ] && words=$(printf ' and more%.0s' $(seq $((n % 4 * 5))))
+        printf 'R0704     Own reminder %02d%s\r\n' "$n" "$words"
+    done >>"$work/data/NIVEX.OWN"
+}
+july_4='2026-07-04 09:30:00'
+
+# What the program writes with standard output in a file and no keys to read:
+# the fixed 27-row page.
+run_without_terminal() {
+    (cd "$work/data" && setsid -w env -i PATH=/usr/local/bin:/usr/bin:/bin TZ=UTC LANG=C \
+        NO_FAKE_STAT=1 ASAN_OPTIONS=verify_asan_link_order=0 \
+        "$at_time" "$july_4" "$nivex" "$@" </dev/null)
+}
+
+# The visible rows, wrapped lines joined and trailing blanks dropped.
+visible_lines() { tm capture-pane -p -J -t nivex | sed 's/ *$//'; }
+prompts_written() { tm capture-pane -p -J -S - -t nivex | grep -c 'Press SPACE for more\.\.\.' || true; }
+at_prompt() { (($(prompts_written) >= $1)) && key_wait_mode; }
+
+# Answers each page prompt with a space once the program waits at it, and
+# keeps the screen of each in $work/screen.N; counts them in $prompts. With
+# $resize_to (COLUMNSxROWS) the window takes that size at the first prompt.
+page_through() {
+    prompts=0
+    next_prompt_or_end() { finished || at_prompt $((prompts + 1)); }
+    while eventually next_prompt_or_end || fail "neither a prompt nor the end after prompt $prompts"; do
+        finished && break
+        prompts=$((prompts + 1))
+        visible_lines >"$work/screen.$prompts"
+        [ "$(grep . "$work/screen.$prompts" | tail -n 1)" = 'Press SPACE for more...' ] ||
+            fail "prompt $prompts is not at the bottom of the screen"
+        if [ "$prompts" = 1 ] && [ -n "${resize_to:-}" ]; then
+            pane_columns=${resize_to%x*} pane_rows=${resize_to#*x}
+            tm resize-window -t nivex -x "$pane_columns" -y "$pane_rows"
+            eventually pane_has_its_size || fail "the pane was not resized to $resize_to"
+        fi
+        tm send-keys -t nivex -l ' '
+    done
+    expect_status 0
+}
+
+# The pane at COLUMNSxROWS: at every prompt the screen holds the lines since
+# the one before, the first one the banner and greeting too, so that the
+# screens together show every line of the report whole. At 27 rows and more,
+# with no line wider than the pane, the terminal gets the bytes of the
+# fixed 27-row page.
+every_line_on_screen() {
+    local size=$1 kind=$2 line
+    pane_columns=${size%x*} pane_rows=${size#*x}
+    resize_to=${3:-}
+    write_july_4 "$kind"
+    run_without_terminal NOPAUSE | tr -d '\r' | grep . >"$work/report-lines" ||
+        fail "no report without a terminal"
+    run_without_terminal >"$work/fixed-page-bytes" || fail "no report without a terminal"
+    start plain "$at_time" "$july_4" "$nivex"
+    page_through
+    ((prompts > 0)) || fail "no page prompt"
+    # The screen as the run left it, once its last line is there.
+    last_line_shown() { visible_lines >"$work/screen.last" && grep -qxF -- "$1" "$work/screen.last"; }
+    eventually last_line_shown "$(tail -n 1 "$work/report-lines")" || fail "the last line is not on the last screen"
+    [ "$(head -n 1 "$work/screen.1")" = "$banner" ] || fail "the banner is not on top of the first screen"
+    grep -qx "Good morning!  It's 9:30am on Saturday  July 4, 2026" "$work/screen.1" ||
+        fail "the greeting is not on the first screen"
+    cat "$work"/screen.* >"$work/seen"
+    while IFS= read -r line; do
+        grep -qxF -- "$line" "$work/seen" || fail "never on the screen whole: $line"
+    done <"$work/report-lines"
+    if ((pane_rows >= 27)) && [ "$pane_columns" = 80 ] && [ -z "$resize_to" ]; then
+        # The terminal turns each line feed into CR LF on its way out.
+        sed 's/$/\r/' "$work/fixed-page-bytes" >"$work/fixed-page-on-terminal"
+        eventually cmp -s "$work/pane-bytes" "$work/fixed-page-on-terminal" ||
+            fail "the terminal got other bytes than the fixed page"
+    fi
+}
+
+# Standard output in a file, in a pane of 10 rows: the fixed 27-row page, with a
+# key wait at each of its prompts.
+redirected_keeps_the_fixed_page() {
+    local waits=0 size
+    pane_rows=10
+    write_july_4 short
+    run_without_terminal >"$work/expected" || fail "no report without a terminal"
+    start plain sh -c 'exec "$@" >"$0"' "$work/out" "$at_time" "$july_4" "$nivex"
+    # A key lets the next page out into the file.
+    grown_past() { finished || (($(stat -c %s "$work/out") > $1)); }
+    waiting_or_finished() { finished || key_wait_mode; }
+    while eventually waiting_or_finished || fail "neither a key wait nor the end after $waits"; do
+        finished && break
+        waits=$((waits + 1))
+        size=$(stat -c %s "$work/out")
+        tm send-keys -t nivex -l ' '
+        eventually grown_past "$size" || fail "the key did not end the wait"
+    done
+    expect_status 0
+    cmp -s "$work/out" "$work/expected" || fail "standard output differs from the fixed page"
+    [ "$waits" = "$(grep -c 'Press SPACE for more' "$work/expected")" ] ||
+        fail "$waits key waits for the fixed page's $(grep -c 'Press SPACE for more' "$work/expected") prompts"
 }
 
 # CLEAR with standard output in a file: the pane full of numbers is blanked
@@ -251,7 +379,7 @@ start_shell() {
     command -v "${shell[0]}" >/dev/null || { echo "${shell[0]} is not installed" >&2; exit 77; }
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" PS1='sh> ' LANG=C TZ=UTC \
         HISTFILE=/dev/null program="$nivex" work="$work" \
-        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x 80 -y 25 -c "$work/data" \
+        tmux -S "$socket" -f /dev/null new-session -d -s nivex -x "$pane_columns" -y "$pane_rows" -c "$work/data" \
         "${shell[@]}"
     tm set-option -g status off
     eventually shows 'sh>' || fail "no shell prompt"
@@ -375,6 +503,8 @@ SignalAtKeyWaitRestoresEcho) stop_at_key_wait_restores_echo "$3" $((128 + $(kill
 CtrlZThenFgTakesOneKey) ctrl_z_then_fg "$3" ;;
 KillStoppedJobEndsIt) kill_stopped_job "$3" ;;
 BackgroundWaitKilled) background_wait_killed "$3" ;;
+EveryLineOnScreen) every_line_on_screen "$3" "$4" "${5:-}" ;;
+RedirectedKeepsTheFixedPage) redirected_keeps_the_fixed_page ;;
 *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 echo "PASS [$case_name]"

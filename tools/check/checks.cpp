@@ -8,9 +8,9 @@
 #include "events/scan.hpp"
 #include "events/walk.hpp"
 #include "platform/ascii.hpp"
+#include "platform/width.hpp"
 #include "tools/common/controls.hpp"
 #include "tools/common/sample_years.hpp"
-#include "tools/common/width.hpp"
 
 #include <algorithm>
 #include <array>
@@ -168,10 +168,10 @@ void check_width(const Place& at, const EventRecord& record) {
     const std::size_t indent = text_indent(record);
     if (indent == prints_nothing) return;
     const std::string_view text = shown_text(record);
-    const std::size_t past = first_byte_past(text, indent, screen_width);
+    const std::size_t past = platform::first_byte_past(text, indent, screen_width);
     if (past == std::string_view::npos) return;
     report(at, text_column + past, Severity::warning,
-           "the line is printed " + std::to_string(column_after(text, indent)) +
+           "the line is printed " + std::to_string(platform::column_after(text, indent)) +
                " columns wide: the 80-column screen wraps it here");
 }
 

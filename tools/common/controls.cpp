@@ -1,6 +1,6 @@
 #include "tools/common/controls.hpp"
 
-#include "tools/common/width.hpp"
+#include "platform/width.hpp"
 
 #include <cstdio>
 #include <string>
@@ -17,7 +17,7 @@ struct Character {
 // The code point at `at`: a whole UTF-8 sequence decoded, else the one
 // byte as Latin-1 reads it.
 Character character_at(std::string_view text, std::size_t at) {
-    const std::size_t length = character_bytes(text, at);
+    const std::size_t length = platform::character_bytes(text, at);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
     // The lead byte of an N-byte sequence keeps its low 7 - N bits.
     char32_t code = length == 1 ? byte(0) : byte(0) & (0x7Fu >> length);

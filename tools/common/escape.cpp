@@ -1,7 +1,7 @@
 #include "tools/common/escape.hpp"
 
+#include "platform/width.hpp"
 #include "tools/common/controls.hpp"
-#include "tools/common/width.hpp"
 
 namespace nivex::tools {
 
@@ -15,7 +15,7 @@ unsigned byte_at(std::string_view text, std::size_t at) {
 // none, a C1 control (U+0080 to U+009F, C2 80 to C2 9F), which some
 // terminals obey, or a bidirectional control, which turns the text after it.
 std::size_t character_length(std::string_view text, std::size_t at) {
-    const std::size_t length = character_bytes(text, at);
+    const std::size_t length = platform::character_bytes(text, at);
     if (length == 1 || control_at(text, at).found) return 0;
     return length;
 }

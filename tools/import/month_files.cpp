@@ -2,9 +2,10 @@
 
 #include "calendar/date_context.hpp"
 #include "events/record.hpp"
+#include "events/report.hpp"
 #include "events/scan.hpp"
 #include "platform/ascii.hpp"
-#include "tools/common/width.hpp"
+#include "platform/width.hpp"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ std::vector<std::string> wrap_text(std::string_view text, std::size_t first_widt
     std::vector<std::string> pieces;
     std::size_t width = first_width;
     for (;;) {
-        const std::size_t past = first_byte_past(text, 0, width);
+        const std::size_t past = platform::first_byte_past(text, 0, width);
         if (past == std::string_view::npos) break;
         // The last blank at or before the first character that does not fit.
         const std::size_t blank = text.substr(0, past + 1).rfind(' ');
@@ -83,7 +84,7 @@ struct EntryPieces {
 void shorten(std::vector<std::string>& pieces, std::size_t kept, std::size_t width) {
     pieces.resize(kept);
     std::string_view last = pieces.back();
-    const std::size_t past = first_byte_past(last, 0, width - shortened_mark.size());
+    const std::size_t past = platform::first_byte_past(last, 0, width - shortened_mark.size());
     if (past != std::string_view::npos) last = without_trailing(last.substr(0, past), " ");
     pieces.back() = std::string(last) + std::string(shortened_mark);
 }

@@ -1,6 +1,7 @@
 #include "tools/import/text.hpp"
 
 #include "platform/ascii.hpp"
+#include "platform/width.hpp"
 #include "tools/common/controls.hpp"
 
 #include <algorithm>

@@ -1,8 +1,6 @@
-#include "tools/common/width.hpp"
+#include "platform/width.hpp"
 
-#include "events/report.hpp"
-
-namespace nivex::tools {
+namespace nivex::platform {
 
 namespace {
 
@@ -54,24 +52,4 @@ std::size_t first_byte_past(std::string_view text, std::size_t start, std::size_
     return std::string_view::npos;
 }
 
-std::size_t text_indent(const EventRecord& record) {
-    switch (line_form(record)) {
-    case LineForm::continuation:
-        return continuation_indent;
-    case LineForm::plain:
-        return plain_indent;
-    case LineForm::dated:
-        return dated_indent;
-    case LineForm::none:
-        break;
-    }
-    return prints_nothing;
-}
-
-std::string_view shown_text(const EventRecord& record) {
-    std::string_view text = record.text;
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    return text;
-}
-
-} // namespace nivex::tools
+} // namespace nivex::platform
