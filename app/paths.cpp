@@ -22,8 +22,9 @@ void build_data_paths() {
     if (data_dir.size() > 1 && data_dir.back() != '\\') data_dir += '\\';
     own_path = data_dir + "NIVEX.OWN";
     RunOptions.alt_name = upper_cased(RunOptions.alt_name);
-    month_path = data_dir + RunOptions.alt_name + "." +
-                 std::string(month_abbreviations[DateContext.month_index]);
+    month_path =
+        data_dir + RunOptions.alt_name + "." +
+        std::string(month_abbreviations[static_cast<std::size_t>(DateContext.month_index)]);
 }
 
 } // namespace nivex
