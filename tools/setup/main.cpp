@@ -43,7 +43,8 @@ int wrong_use(const std::string& problem) {
     return usage_error(program_name, problem);
 }
 
-// 1 when the words are right; else the exit status to end with, as `-status`.
+// 1 when the run goes on; else 0 with the status to exit with in `status`
+// (after --help, --version or a wrong command line).
 int read_command_line(int argc, char** argv, Context& context, int& status) {
     static constexpr option long_options[] = {
         {"dry-run", no_argument, nullptr, 'n'}, {"own-only", no_argument, nullptr, 'o'},
@@ -103,7 +104,8 @@ std::string directory_from(const char* variable, const std::string& fallback) {
     return value && value[0] == '/' ? without_trailing_slashes(value) : fallback;
 }
 
-int read_notes(Context& context) {
+// What an earlier setup noted; a note that cannot be read notes nothing.
+void read_notes(Context& context) {
     std::string text;
     std::string why;
     if (platform::read_whole_file(context.config + "/data-dir", text, why)) {
@@ -114,7 +116,6 @@ int read_notes(Context& context) {
         for (const std::string_view line : split_lines(text).lines)
             if (line.starts_with('/')) context.made.emplace_back(line);
     }
-    return 1;
 }
 
 // Where this program and the files installed with it are.
