@@ -287,18 +287,22 @@ refuses_with_no_change() {
 }
 
 # The files of every shell still parse after the line is added, whatever
-# their end, and read as they did in a shell that is not interactive (one
-# with set -e and set -u too); --remove gives back every start-up file byte
-# for byte, and takes away one that it made.
+# their end (a backslash that continues the last line among them), and read
+# as they did in a shell that is not interactive (one with set -e and set -u
+# too), to the same end and status; --remove gives back every start-up file
+# byte for byte, and takes away one that it made.
 keeps_the_startup_files_whole() {
     local shell ending file check written name before read_before
-    for shell in bash zsh dash fish; do
-        for ending in none empty 'x=1' $'x=1\n' $'echo \\\n' $'set -eu\n'; do
+    for shell in bash zsh dash fish ksh93 mksh tcsh; do
+        for ending in none empty 'x=1' $'x=1\n' $'echo \\\n' $'set -eu\n' 'echo hi\' $'echo hi\\\n'; do
             new_user "/bin/$shell"
             case $shell in
             bash) file=$home/.bashrc check='bash -n' written=("$home/.bashrc" "$home/.profile") ;;
             zsh) file=$home/.zshrc check='zsh -n' written=("$home/.zshrc") ;;
             dash) file=$home/.profile check='dash -n' written=("$home/.profile") ;;
+            ksh93) file=$home/.kshrc check='ksh93 -n' written=("$file") ;;
+            mksh) file=$home/.mkshrc check='mksh -n' written=("$file") ;;
+            tcsh) file=$home/.tcshrc check='tcsh -n' written=("$file") ;;
             fish)
                 file=$config/fish/config.fish check='fish --no-execute'
                 written=("$file" "$config/fish/conf.d/nivex.fish")
@@ -319,10 +323,13 @@ keeps_the_startup_files_whole() {
                 [ -e "$name" ] || continue
                 $check "$name" || fail "$shell, ending ${ending@Q}: $check $name fails: $(cat -A "$name")"
             done
-            [ "$ending" != none ] || read_before=done
+            [ "$ending" != none ] || read_before=$'done\nstatus 0'
+            # A backslash that ends a file escapes nothing in bash and dash; once
+            # its line ends, it continues it, and the shell reads on to the end.
+            [ "$read_before" != $'hi\\\ndone\nstatus 0' ] || read_before=$'hi\ndone\nstatus 0'
             [ "$(reads "$file")" = "$read_before" ] ||
                 fail "$shell, ending ${ending@Q}: $file reads as: $(reads "$file")"
-            [ "$shell" != bash ] || [ "$(reads "$home/.profile")" = done ] ||
+            [ "$shell" != bash ] || [ "$(reads "$home/.profile")" = $'done\nstatus 0' ] ||
                 fail "~/.profile reads as: $(reads "$home/.profile")"
             expect_status 0 setup --remove
             # Left behind are only the empty folders that held what it made.
@@ -335,13 +342,18 @@ keeps_the_startup_files_whole() {
     done
 }
 
-# What reading a start-up file in a shell that is not interactive prints.
+# What reading a start-up file in a shell that is not interactive prints,
+# and its status. (tcsh -f reads no start-up file of its own.)
 reads() {
+    local status=0
     if [ "$shell" = fish ]; then
-        as_user "$user" fish -c 'echo done' 2>&1
+        as_user "$user" fish -c 'echo done' 2>&1 || status=$?
+    elif [ "$shell" = tcsh ] && [ -e "$1" ]; then
+        as_user "$user" tcsh -f -c "source '$1'; echo done" 2>&1 || status=$?
     elif [ -e "$1" ]; then
-        as_user "$user" "$shell" -c ". '$1'; echo done" 2>&1
+        as_user "$user" "$shell" -c ". '$1'; echo done" 2>&1 || status=$?
     fi
+    echo "status $status"
 }
 
 # --remove keeps a personal file that holds the user's own dates, and says
