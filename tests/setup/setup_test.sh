@@ -246,10 +246,37 @@ stops_on_a_failure() {
     grep -qx 'nivex-setup (NIVEX) [0-9.]*' "$work/out" || fail "$(cat "$work/out")"
 }
 
+# A run as root with HOME=/root and the other variables given, through a
+# mount namespace whose /root is a directory of the test's own; where no
+# namespace can be had, that directory is HOME.
+as_root_at_home() { # variable=value...
+    mkdir -p "$work/root"
+    if unshare -m true 2>/dev/null; then
+        unshare -m sh -c 'mount --bind "$1" /root && shift && exec env -i HOME=/root "$@"' sh \
+            "$work/root" PATH=/usr/bin:/bin "$@" "$setup_program"
+    else
+        env -i HOME="$work/root" PATH=/usr/bin:/bin "$@" "$setup_program"
+    fi
+}
+
 # Each refusal says why and changes nothing at all.
 refuses_with_no_change() {
     local case shell how message before
-    for case in "bash|root|run as root with HOME=~H, whose files would then belong to root; run it as the user whose home that is; nothing changed" \
+    local never_read='a here-document or a quote above the greeting is never closed, so the shell would read the greeting as text'
+    local unreached='a return or exit at its top level comes before the greeting, so the shell never reaches it; make it conditional or put the greeting above it'
+    local zdotdir="ZDOTDIR, as zsh's start-up files set it, holds a line end, which no start-up line can name"
+    local hard_links='has 2 hard links, and a copy renamed into its place would leave the other names with the old file'
+    local as_root='whose files would then belong to root; run it as the user whose home that is'
+    for case in "bash|root|run as root with HOME=~H, $as_root; nothing changed" \
+        "bash|root-config|run as root with XDG_CONFIG_HOME=~H/.config, $as_root; nothing changed" \
+        "bash|root-data|run as root with XDG_DATA_HOME=~H/.local/share, $as_root; nothing changed" \
+        "bash|here-document|~H/.bashrc: $never_read; nothing changed" \
+        "bash|return|~H/.bashrc: $unreached; nothing changed" \
+        "zsh|return-zshrc|~H/.zshrc: $unreached; nothing changed" \
+        "bash|hard-link|~H/.bashrc: $hard_links; nothing changed" \
+        "bash|root-owned|~H/.bashrc: belongs to root, not to the user who runs nivex-setup; nothing changed" \
+        "zsh|zdotdir-newline|$zdotdir; nothing changed" \
+        "zsh|zshenv-newline|$zdotdir; nothing changed" \
         "bash|newline|the data directory's name holds a line end, which no start-up line can name; nothing changed" \
         "dash|unlistable|~H/locked: cannot list the directory: Permission denied; nothing changed" \
         "bash|dangling|~H/.bash_profile: a link that leads nowhere; make it lead to a file or remove it; nothing changed" \
@@ -264,6 +291,23 @@ refuses_with_no_change() {
         local run=(setup)
         case $how in
         root) run=(env -i HOME="$home" PATH=/usr/bin:/bin "$setup_program") ;;
+        root-config) run=(as_root_at_home XDG_CONFIG_HOME="$home/.config") ;;
+        root-data) run=(as_root_at_home XDG_DATA_HOME="$home/.local/share") ;;
+        here-document) printf 'x=1\ncat <<EOF\nhello\n' >"$home/.bashrc" ;;
+        return) printf 'x=1\nreturn\nalias ll="ls -l"\n' >"$home/.bashrc" ;;
+        return-zshrc) printf 'return\n' >"$home/.zshrc" ;;
+        hard-link)
+            mkdir "$home/dotfiles"
+            printf '# mine\n' >"$home/dotfiles/bashrc"
+            ln "$home/dotfiles/bashrc" "$home/.bashrc"
+            ;;
+        root-owned) printf '# mine\n' >"$home/.bashrc" ;;
+        # As a zsh that set it in ~/.zshenv starts the run; or only there.
+        zdotdir-newline)
+            mkdir "$home/new"$'\n'"line"
+            run=(as_user "$user" env ZDOTDIR="$home/new"$'\n'"line" "$setup_program")
+            ;;
+        zshenv-newline) printf '%s\n' "ZDOTDIR=\$HOME/\$'new\\nline'" >"$home/.zshenv" ;;
         newline) run+=("$home/new"$'\n'"line") ;;
         unlistable)
             mkdir "$home/locked"
@@ -275,12 +319,16 @@ refuses_with_no_change() {
         dangling-zshrc) ln -s .nowhere "$home/.zshrc" ;;
         esac
         chown -hR "$user:$user" "$home"
-        before=$(snapshot "$home")
+        # A file of root's that the user may write all the same.
+        [ "$how" != root-owned ] || { chown root:root "$home/.bashrc" && chmod 0666 "$home/.bashrc"; }
+        mkdir -p "$work/root"
+        before=$(snapshot "$home" && snapshot "$work/root")
         expect_status 1 "${run[@]}"
         [ "$(head -n 1 "$work/err")" = "nivex-setup: $message" ] ||
             fail "$how: the message is:$nl$(cat "$work/err")${nl}not:${nl}nivex-setup: $message"
         [ ! -s "$work/out" ] || fail "$how: it said it did: $(cat "$work/out")"
-        [ "$(snapshot "$home")" = "$before" ] || fail "$how: the home changed"
+        [ "$(snapshot "$home" && snapshot "$work/root")" = "$before" ] ||
+            fail "$how: the home changed: $(diff <(echo "$before") <(snapshot "$home" && snapshot "$work/root"))"
     done
     # The other shell is told what to add by hand.
     grep -qF "nivex ONCE" "$work/err" || fail "no help for another shell: $(cat "$work/err")"
