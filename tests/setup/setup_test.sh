@@ -135,7 +135,7 @@ chooses_the_startup_files() {
         'bash|.profile:sources|.bashrc' 'bash|.bash_profile:sources .profile|.bashrc' \
         'sh|.bash_profile|.profile' 'dash||.profile' 'ksh||.kshrc' 'mksh|.profile|.mkshrc' \
         'tcsh||.tcshrc' 'tcsh|.cshrc|.cshrc' 'csh||.cshrc' \
-        'zsh|.bash_login|.zshrc' 'fish|.profile|fish'; do
+        'zsh|.bash_login|.zshrc' 'zsh|.zshrc|.zshrc' 'fish|.profile|fish'; do
         IFS='|' read -r shell present want <<<"$case"
         new_user "/bin/$shell"
         for name in $present; do
@@ -152,6 +152,13 @@ chooses_the_startup_files() {
                 fail "$shell with $present: $name has $(line_count "$home/$name") lines"
             [[ " $want " != *" $name "* ]] || said "adds the greeting line to $home/$name"
         done
+        # A zsh user is told when the new ~/.zshrc ends zsh's first-run menu.
+        local first_run="note: zsh's first-run menu (zsh-newuser-install) will no longer appear, as $home/.zshrc now exists"
+        if [ "$shell" = zsh ] && [[ " $present " != *" .zshrc "* ]]; then
+            said "$first_run"
+        elif grep -qF "first-run menu" "$work/out"; then
+            fail "$shell with $present: $(grep -F "first-run menu" "$work/out")"
+        fi
         local fish_file=$config/fish/conf.d/nivex.fish
         if [ "$want" = fish ]; then
             said "writes the greeting file $fish_file"
@@ -160,6 +167,48 @@ chooses_the_startup_files() {
         else
             [ ! -e "$fish_file" ] || fail "$shell: a fish file"
         fi
+    done
+}
+
+# The file that the shell reads where the user's environment or zsh's own
+# start-up files say: ENV for ksh93 and mksh, ZDOTDIR for zsh, inherited or
+# set in ~/.zshenv. Its interactive shells then have the function, and
+# --remove takes the file away again; ENV that names a file outside the
+# home leaves the default file, with a note of why.
+reads_where_the_shell_reads() {
+    local case shell variable want note name
+    local first_run="note: zsh's first-run menu (zsh-newuser-install) will no longer appear, as"
+    for case in 'ksh93|ENV=~H/.config/ksh/kshrc|.config/ksh/kshrc|' \
+        'mksh|ENV=~H/.config/mksh/rc|.config/mksh/rc|' \
+        "mksh|ENV=/etc/nivex-test-mkshrc|.mkshrc|note: ENV names /etc/nivex-test-mkshrc, which setup does not write; the greeting is in ~H/.mkshrc, which the shell reads only while ENV is unset" \
+        "zsh|.zshenv|.zsh/.zshrc|$first_run ~H/.zsh/.zshrc now exists" \
+        "zsh|ZDOTDIR=~H/.zdot|.zdot/.zshrc|$first_run ~H/.zdot/.zshrc now exists"; do
+        IFS='|' read -r shell variable want note <<<"$case"
+        new_user "/bin/$shell"
+        variable=${variable//\~H/$home}
+        note=${note//\~H/$home}
+        local run=(as_user "$user" env)
+        if [ "$variable" = .zshenv ]; then
+            printf '%s\n' 'ZDOTDIR=$HOME/.zsh' >"$home/.zshenv"
+        else
+            run+=("$variable")
+        fi
+        mkdir -p "$(dirname "$home/$want")"
+        chown -R "$user:$user" "$home"
+        expect_status 0 "${run[@]}" "$setup_program"
+        said "adds the greeting line to $home/$want"
+        if [ -n "$note" ]; then said "$note"; fi
+        for name in .profile .kshrc .mkshrc .zshrc; do
+            [ "$name" = "$want" ] || [ ! -e "$home/$name" ] || fail "$variable: setup wrote $name"
+        done
+        if [[ $note != "note: ENV names"* ]]; then
+            "${run[@]}" "$shell" -i -c 'nivex NOPAUSE 0101' >"$work/run" 2>/dev/null ||
+                fail "$variable: no function in an interactive $shell: $(cat "$work/run")"
+            grep -q '^NIVEX/PC ' "$work/run" || fail "$variable: the function printed: $(cat "$work/run")"
+        fi
+        expect_status 0 "${run[@]}" "$setup_program" --remove
+        said "removes the greeting line from $home/$want"
+        [ ! -e "$home/$want" ] || fail "$variable: --remove left $want: $(cat "$home/$want")"
     done
 }
 
@@ -244,6 +293,11 @@ stops_on_a_failure() {
     expect_status 2 setup --remove --own-only
     expect_status 0 setup --version
     grep -qx 'nivex-setup (NIVEX) [0-9.]*' "$work/out" || fail "$(cat "$work/out")"
+    # Output that cannot be written is a failure too.
+    local status=0
+    as_user "$user" "$setup_program" --help >/dev/full 2>"$work/err" || status=$?
+    [ "$status" = 1 ] || fail "--help to a full disk: status $status"
+    grep -q '^nivex-setup: write error' "$work/err" || fail "--help to a full disk: $(cat "$work/err")"
 }
 
 # A run as root with HOME=/root and the other variables given, through a
@@ -539,6 +593,7 @@ SetsUpAnEmptyHome) sets_up_an_empty_home ;;
 SecondRunChangesNothing) second_run_changes_nothing ;;
 KeepsTheUsersFiles) keeps_the_users_files ;;
 ChoosesTheStartupFiles) chooses_the_startup_files ;;
+ReadsWhereTheShellReads) reads_where_the_shell_reads ;;
 DryRunChangesNothing) dry_run_changes_nothing ;;
 LineRunsTheProgramInTheDataDirectory) line_runs_the_program_in_the_data_directory ;;
 WritesThroughALinkInTheHome) writes_through_a_link_in_the_home ;;
