@@ -444,6 +444,107 @@ keeps_the_startup_files_whole() {
     done
 }
 
+# Begin lines of setup's blocks, and the headers of an earlier setup's.
+blocks_in() { grep -cE '^# (>>> NIVEX greeting added by nivex-setup|NIVEX greeting, added by nivex-setup)' "$1" || true; }
+
+# The file `$1` with its block edited as a user might; written in place, so
+# that it stays the user's.
+edit_block() { # edit file
+    local begin='^# >>> NIVEX greeting added by nivex-setup' end='^# <<< end of the NIVEX greeting'
+    case $1 in
+    none) cat "$2" ;;
+    trailing-blank) sed "/$end/s/\$/ /" "$2" ;;
+    crlf) sed 's/$/\r/' "$2" ;;
+    moved) sed -n "/$begin/,/$end/p" "$2" && sed "/$begin/,/$end/d" "$2" ;;
+    inner-edited) sed 's/^unalias nivex 2>\/dev\/null || :$/unalias nivex 2>\/dev\/null || true/' "$2" ;;
+    inserted) sed "/$begin/a alias ll='ls -l'" "$2" ;;
+    no-begin) sed "/$begin/d" "$2" ;;
+    no-end) sed "/$end/d" "$2" ;;
+    esac >"$work/edit"
+    cat "$work/edit" >"$2"
+}
+
+# Setup finds its block again however it was edited, in the file or in the
+# block, and puts its own in its place, never a second; --remove takes out
+# setup's lines and keeps the user's, naming those it found inside. A line
+# of the user's that ends as an earlier setup's line did is never taken for
+# one. Wanted texts are made of pieces: O the user's file, C the same with
+# CR LF line ends, B setup's block, F the line found inside.
+finds_its_block_again() {
+    local case edit after_setup after_remove foreign rc
+    local own_line='export PATH=$HOME/.local/bin:$PATH # nivex-setup'
+    for case in 'none|OB|O|' 'trailing-blank|OB|O|' 'crlf|CB|C|' 'moved|BO|O|' \
+        'inner-edited|OBF|OF|unalias nivex 2>/dev/null || true' "inserted|OBF|OF|alias ll='ls -l'" \
+        'no-begin|OB|O|' 'no-end|OB|O|'; do
+        IFS='|' read -r edit after_setup after_remove foreign <<<"$case"
+        new_user /bin/bash
+        rc=$home/.bashrc
+        printf '%s\n' 'if [ -f "$HOME/.bashrc" ]; then . "$HOME/.bashrc"; fi' >"$home/.profile"
+        printf '# mine\n%s\nx=1\n' "$own_line" >"$rc"
+        chown -R "$user:$user" "$home"
+        cp "$rc" "$work/O"
+        sed 's/$/\r/' "$work/O" >"$work/C"
+        printf '%s\n' "$foreign" | grep . >"$work/F" || true
+        expect_status 0 setup
+        cmp -s <(head -n 3 "$rc") "$work/O" || fail "the first setup changed the user's lines: $(cat -A "$rc")"
+        tail -n +4 "$rc" >"$work/B"
+        edit_block "$edit" "$rc"
+        cp "$rc" "$work/edited"
+        expect_status 0 setup
+        [ "$(blocks_in "$rc")" = 1 ] || fail "$edit: $(blocks_in "$rc") blocks: $(cat -A "$rc")"
+        cmp -s "$rc" <(cd "$work" && cat $(grep -o . <<<"$after_setup")) ||
+            fail "$edit: setup left: $(cat -A "$rc")"
+        [ -z "$foreign" ] ||
+            said "moves a line of yours from inside the greeting's block in $rc to just after it: $foreign"
+        bash -n "$rc" || fail "$edit: bash -n fails"
+        expect_status 0 setup
+        said "keeps the greeting line in $rc"
+        # --remove on the edited file.
+        cat "$work/edited" >"$rc"
+        expect_status 0 setup --remove
+        said "removes the greeting line from $rc"
+        cmp -s "$rc" <(cd "$work" && cat $(grep -o . <<<"$after_remove")) ||
+            fail "$edit: --remove left: $(cat -A "$rc")"
+        [ -z "$foreign" ] || said "keeps a line of yours from inside the greeting's block in $rc: $foreign"
+    done
+}
+
+# The start-up files that Debian, Ubuntu and Fedora give a new user, whose
+# returns stand inside a case or behind a test: setup takes them, an
+# interactive shell has the function, and --remove gives them back byte for
+# byte. Debian's own are read where the machine has them.
+takes_the_skeleton_files() {
+    local case name file fixtures
+    fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
+    for case in "/etc/skel/.bashrc:.bashrc /etc/skel/.profile:.profile" \
+        "$fixtures/interactive-case.bashrc:.bashrc $fixtures/home-first.profile:.profile" \
+        "$fixtures/prompt-test.bashrc:.bashrc $fixtures/home-first.profile:.profile" \
+        "$fixtures/system-first.bashrc:.bashrc $fixtures/system-first.bash_profile:.bash_profile"; do
+        if [ ! -f "${case%%:*}" ]; then
+            echo "no ${case%%:*} on this machine, so that case is left out" >&2
+            continue
+        fi
+        new_user /bin/bash
+        for file in $case; do cp "${file%%:*}" "$home/${file#*:}"; done
+        chown -R "$user:$user" "$home"
+        expect_status 0 setup
+        said "adds the greeting line to $home/.bashrc"
+        for file in $case; do
+            name=${file#*:}
+            [ "$name" = .bashrc ] || cmp -s "${file%%:*}" "$home/$name" ||
+                fail "$name, which reads ~/.bashrc, changed"
+        done
+        [ "$(blocks_in "$home/.bashrc")" = 1 ] || fail "${case%%:*}: no block"
+        as_user "$user" bash -i -c 'cd / && nivex NOPAUSE 0101' >"$work/run" 2>/dev/null ||
+            fail "${case%%:*}: the function fails: $(cat "$work/run")"
+        grep -q '^NIVEX/PC ' "$work/run" || fail "${case%%:*}: no report: $(cat "$work/run")"
+        expect_status 0 setup --remove
+        for file in $case; do
+            cmp -s "${file%%:*}" "$home/${file#*:}" || fail "${file#*:} is not as it was"
+        done
+    done
+}
+
 # What reading a start-up file in a shell that is not interactive prints,
 # and its status. (tcsh -f reads no start-up file of its own.)
 reads() {
@@ -600,6 +701,8 @@ WritesThroughALinkInTheHome) writes_through_a_link_in_the_home ;;
 StopsOnAFailure) stops_on_a_failure ;;
 RefusesWithNoChange) refuses_with_no_change ;;
 KeepsTheStartupFilesWhole) keeps_the_startup_files_whole ;;
+FindsItsBlockAgain) finds_its_block_again ;;
+TakesTheSkeletonFiles) takes_the_skeleton_files ;;
 RemoveKeepsTheUsersDates) remove_keeps_the_users_dates ;;
 MovesTheLineToANewDirectory) moves_the_line_to_a_new_directory ;;
 OwnOnlyMonthFiles) own_only_month_files ;;
