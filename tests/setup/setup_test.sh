@@ -509,6 +509,97 @@ finds_its_block_again() {
     done
 }
 
+# The shell script that nivex-setup was before it became a program of its
+# own, from the project's history, configured as its build did and put
+# beside the new one in the prefix; skips the case where there is no history.
+old_setup=$prefix/bin/old-nivex-setup
+install_old_setup() {
+    git -c safe.directory="$source" -C "$source" show 10d66ef:tools/setup/nivex-setup.in \
+        >"$work/old-setup.in" 2>"$work/git.err" || {
+        echo "the old nivex-setup is not in this tree's history: $(cat "$work/git.err")" >&2
+        exit 77
+    }
+    sed -e 's/@PROJECT_VERSION@/0.0/' \
+        -e "s|@NIVEX_SETUP_DATA_FROM_BIN@|$(realpath -m --relative-to="$prefix/bin" "$prefix/share/nivex")|" \
+        "$work/old-setup.in" >"$old_setup"
+    chmod 0755 "$old_setup"
+}
+
+# Whether a file is as it was before: the same bytes, or none when it was none.
+is_as_before() { # file
+    local before=$work/${1##*/}.before
+    if [ "$(cat "$before")" = none ]; then [ ! -e "$1" ]; else cmp -s "$1" "$before"; fi
+}
+
+# Blocks that the old script wrote, at the end of a file with a line end or
+# without, or in a file of their own, even with a blank after the marked line
+# or CR LF line ends: setup puts its own in their place with the same lead,
+# or moves them to another data directory, and --remove, after either or
+# instead, gives every file back byte for byte.
+takes_over_the_old_scripts_blocks() {
+    install_old_setup
+    local case shell text edit lead way file files i
+    local -A old_headers=(
+        [plain]='# NIVEX greeting, added by nivex-setup (nivex-setup --remove takes it out):'
+        [line-end]='# NIVEX greeting, added by nivex-setup after ending the line above (nivex-setup --remove takes both out):'
+        [new-file]='# NIVEX greeting, added by nivex-setup in a new file (nivex-setup --remove takes it out):')
+    local -A begins=(
+        [plain]='# >>> NIVEX greeting added by nivex-setup: do not edit up to its end line; nivex-setup --remove takes it out'
+        [line-end]='# >>> NIVEX greeting added by nivex-setup after ending the line above: do not edit up to its end line; nivex-setup --remove takes both out'
+        [new-file]='# >>> NIVEX greeting added by nivex-setup in a new file: do not edit up to its end line; nivex-setup --remove takes it out')
+    for case in 'dash|none|none|new-file' 'dash|x=1\n|none|plain' 'dash|x=1|none|line-end' \
+        'dash|x=1\n|trailing-blank|plain' 'dash|x=1\n|crlf|plain' 'bash|x=1\n|none|plain new-file'; do
+        IFS='|' read -r shell text edit lead <<<"$case"
+        local leads
+        read -ra leads <<<"$lead"
+        for way in setup remove move; do
+            new_user "/bin/$shell"
+            # The files it writes, each with the text the user had in it, or none.
+            files=("$home/.profile")
+            [ "$shell" != bash ] || files=("$home/.bashrc" "$home/.profile")
+            echo none >"$work/${files[-1]##*/}.before"
+            if [ "$text" != none ]; then
+                printf "$text" >"${files[0]}"
+                printf "$text" | if [ "$edit" = crlf ]; then sed 's/$/\r/'; else cat; fi >"$work/${files[0]##*/}.before"
+            fi
+            chown -R "$user:$user" "$home"
+            expect_status 0 as_user "$user" "$old_setup"
+            for i in "${!files[@]}"; do
+                file=${files[i]}
+                grep -qxF "${old_headers[${leads[i]}]}" "$file" || fail "the old script wrote: $(cat "$file")"
+                case $edit in
+                trailing-blank) sed 's/ # nivex-setup$/& /' "$file" ;;
+                crlf) sed 's/$/\r/' "$file" ;;
+                none) cat "$file" ;;
+                esac >"$work/edit"
+                cat "$work/edit" >"$file"
+            done
+            if [ "$way" != remove ]; then
+                local dir=$data
+                [ "$way" = setup ] || dir=$home/dates
+                expect_status 0 setup $([ "$way" = setup ] || echo "$dir")
+                for i in "${!files[@]}"; do
+                    file=${files[i]}
+                    if [ "$way" = setup ]; then
+                        said "updates the greeting line in $file"
+                    else
+                        said "moves the greeting line in $file from $data to $dir"
+                    fi
+                    [ "$(blocks_in "$file")" = 1 ] && grep -qxF "${begins[${leads[i]}]}" "$file" ||
+                        fail "$case, $way: $(cat -A "$file")"
+                    ! grep -q ' # nivex-setup *.\?$' "$file" || fail "$case, $way: the old line is left"
+                    grep -qF "nivex '$dir' " "$file" || fail "$case, $way: the block names another directory"
+                    $shell -n "$file" || fail "$case, $way: $shell -n fails"
+                done
+            fi
+            expect_status 0 setup --remove
+            for file in "${files[@]}"; do
+                is_as_before "$file" || fail "$case, $way: --remove left $file as: $(cat -A "$file")"
+            done
+        done
+    done
+}
+
 # The start-up files that Debian, Ubuntu and Fedora give a new user, whose
 # returns stand inside a case or behind a test: setup takes them, an
 # interactive shell has the function, and --remove gives them back byte for
@@ -703,6 +794,7 @@ RefusesWithNoChange) refuses_with_no_change ;;
 KeepsTheStartupFilesWhole) keeps_the_startup_files_whole ;;
 FindsItsBlockAgain) finds_its_block_again ;;
 TakesTheSkeletonFiles) takes_the_skeleton_files ;;
+TakesOverTheOldScriptsBlocks) takes_over_the_old_scripts_blocks ;;
 RemoveKeepsTheUsersDates) remove_keeps_the_users_dates ;;
 MovesTheLineToANewDirectory) moves_the_line_to_a_new_directory ;;
 OwnOnlyMonthFiles) own_only_month_files ;;
