@@ -10,7 +10,10 @@ case_name=$1 cmake=$2 build=$3 source=$4
 work=$(mktemp -d /tmp/nivex-setup-XXXXXX)
 fail() { echo "FAIL [$case_name]: $*" >&2; exit 1; }
 . "$(dirname "$0")/users.sh"
-trap 'remove_users; rm -rf "$work"' EXIT
+# The work directory goes at the end, and one on another file system that a
+# case may make.
+elsewhere=
+trap 'remove_users; rm -rf "$work" ${elsewhere:+"$elsewhere"}' EXIT
 prefix=$work/usr
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
 setup_program=$prefix/bin/nivex-setup
@@ -697,6 +700,77 @@ moves_the_line_to_a_new_directory() {
     done
 }
 
+# Whether the shell function's report of 15 June shows a line.
+june_shows() { # text
+    as_user "$user" bash -c '. "$HOME/.bashrc"; cd / && nivex NOPAUSE 0615' >"$work/run" ||
+        fail "nivex failed: $(cat "$work/run")"
+    grep -qF -- "$1" "$work/run" || fail "the report does not show $1: $(cat "$work/run")"
+}
+
+# The user's dates follow the greeting: a setup to another directory moves
+# the personal file there, across file systems too, and takes its links and
+# stamp out of the old one, and the directory itself where setup made it; a
+# plain run later keeps the new one. Where both hold dates of the user's,
+# both stay, and setup says which nivex reads. --remove cleans every
+# directory that setup made or used, and its notes, and keeps the user's files.
+dates_follow_the_greeting() {
+    new_user /bin/bash
+    local dates=$home/dates mine=$home/mine third=$home/third other
+    expect_status 0 setup
+    expect_status 0 as_user "$user" "$prefix/bin/nivex-add" --birthday 0615 Sam
+    cp "$data/NIVEX.OWN" "$work/own"
+    expect_status 0 setup "$dates"
+    said "moves your personal file $data/NIVEX.OWN to $dates/NIVEX.OWN"
+    said "removes the data directory $data"
+    cmp -s "$dates/NIVEX.OWN" "$work/own" || fail "the personal file changed on its way"
+    [ ! -e "$data" ] || fail "the old directory is left: $(ls -A "$data")"
+    june_shows Sam
+    expect_status 0 setup
+    ! grep -v '^keeps ' "$work/out" || fail "a plain run changed something"
+    [ ! -e "$data" ] && [ "$(cat "$config/nivex/data-dir")" = "$dates" ] ||
+        fail "a plain run went back to the default directory"
+    # To another file system and back, by a copy.
+    other=$(mktemp -d /dev/shm/nivex-setup-XXXXXX)
+    elsewhere=$other
+    chown "$user:$user" "$other"
+    if [ "$(stat -c %d "$other")" != "$(stat -c %d "$home")" ]; then
+        expect_status 0 setup "$other/dates"
+        said "moves your personal file $dates/NIVEX.OWN to $other/dates/NIVEX.OWN"
+        cmp -s "$other/dates/NIVEX.OWN" "$work/own" && [ ! -e "$dates" ] || fail "not moved across"
+        june_shows Sam
+        expect_status 0 setup "$dates"
+        cmp -s "$dates/NIVEX.OWN" "$work/own" && [ ! -e "$other/dates" ] || fail "not moved back"
+    else
+        echo "/dev/shm is on the home's file system, so no move across is tried" >&2
+    fi
+    rm -rf "$other"
+    # Dates of the user's in both: both stay, and what setup made in the old goes.
+    mkdir "$mine"
+    printf 'Mine\nR0615     Mine too.\n' >"$mine/NIVEX.OWN"
+    cp "$mine/NIVEX.OWN" "$work/mine"
+    chown -R "$user:$user" "$mine"
+    expect_status 0 setup "$mine"
+    said "keeps your personal file $mine/NIVEX.OWN, which nivex now reads; your other one, $dates/NIVEX.OWN, stays where it is"
+    said "keeps the data directory $dates: files of yours are left in it"
+    cmp -s "$dates/NIVEX.OWN" "$work/own" && cmp -s "$mine/NIVEX.OWN" "$work/mine" ||
+        fail "a personal file changed"
+    [ "$(ls -A "$dates")" = NIVEX.OWN ] || fail "left in the old directory: $(ls -A "$dates")"
+    june_shows 'Mine too.'
+    # From a directory of the user's own: it stays, empty.
+    expect_status 0 setup "$third"
+    said "moves your personal file $mine/NIVEX.OWN to $third/NIVEX.OWN"
+    [ -d "$mine" ] && [ -z "$(ls -A "$mine")" ] || fail "the user's directory: $(ls -A "$mine" 2>&1)"
+    june_shows 'Mine too.'
+    expect_status 0 setup --remove
+    said "removes $config/nivex/data-dir"
+    said "removes $config/nivex/made"
+    [ "$(ls -A "$dates")" = NIVEX.OWN ] && [ "$(ls -A "$third")" = NIVEX.OWN ] ||
+        fail "--remove left: $(ls -A "$dates" "$third")"
+    [ ! -e "$config/nivex" ] || fail "notes are left: $(ls -A "$config/nivex")"
+    cmp -s "$dates/NIVEX.OWN" "$work/own" && cmp -s "$third/NIVEX.OWN" "$work/mine" ||
+        fail "--remove changed a personal file"
+}
+
 # --own-only makes twelve month files that hold a title line only, which the
 # checker passes and the report never shows; runs with and without it switch
 # between them and the links, and keep a month file the user changed.
@@ -797,6 +871,7 @@ TakesTheSkeletonFiles) takes_the_skeleton_files ;;
 TakesOverTheOldScriptsBlocks) takes_over_the_old_scripts_blocks ;;
 RemoveKeepsTheUsersDates) remove_keeps_the_users_dates ;;
 MovesTheLineToANewDirectory) moves_the_line_to_a_new_directory ;;
+DatesFollowTheGreeting) dates_follow_the_greeting ;;
 OwnOnlyMonthFiles) own_only_month_files ;;
 StarterNeverShows) starter_never_shows ;;
 OneSetupAtATime) one_setup_at_a_time ;;
