@@ -167,6 +167,19 @@ bool is_leftover(std::string_view name) {
     return false;
 }
 
+// Where a stopped run may have left temporaries of its own besides the data
+// directory: beside the start-up files given, the notes and the fish file.
+int remove_leftovers_beside(const Context& context, std::vector<std::string> dirs,
+                            std::string& why) {
+    dirs.push_back(context.config);
+    dirs.push_back(platform::directory_of(context.config) + "/fish/conf.d");
+    std::sort(dirs.begin(), dirs.end());
+    dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
+    for (const std::string& dir : dirs)
+        if (!remove_leftovers(context, dir, why)) return 0;
+    return 1;
+}
+
 } // namespace
 
 int remove_leftovers(const Context& context, const std::string& dir, std::string& why) {
@@ -208,8 +221,9 @@ int set_up(const Context& context, std::string& why) {
         }
         return 0;
     }
-    for (const GreetingPlan& plan : plans)
-        if (!remove_leftovers(context, platform::directory_of(plan.target), why)) return 0;
+    std::vector<std::string> folders;
+    for (const GreetingPlan& plan : plans) folders.push_back(platform::directory_of(plan.target));
+    if (!remove_leftovers_beside(context, folders, why)) return 0;
     const bool created = !platform::is_directory(context.data);
     const bool moving = !context.noted.empty() && context.noted != context.data;
     if (!remove_leftovers(context, context.data, why) || !prepare_data_directory(context, why) ||
@@ -223,7 +237,10 @@ int set_up(const Context& context, std::string& why) {
 }
 
 int take_out(const Context& context, std::string& why) {
-    if (!remove_greeting(context, why)) return 0;
+    std::vector<std::string> folders;
+    for (const std::string& file : every_startup_file(context.facts))
+        folders.push_back(platform::directory_of(file));
+    if (!remove_leftovers_beside(context, folders, why) || !remove_greeting(context, why)) return 0;
     for (const std::string& dir : data_directories(context))
         if (!remove_leftovers(context, dir, why) || !clean_data_directory(context, dir, false, why))
             return 0;
