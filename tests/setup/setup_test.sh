@@ -829,6 +829,51 @@ add_writes_where_the_greeting_reads() {
     done
 }
 
+# Temporary files of setup's, the old script's and the writer's, and a second
+# hard link, under a directory.
+leftovers_in() {
+    find "$1" \( -name '*.nivex-setup.*' -o -name '.*.nivex-new' -o -name '*.nivex-link' \
+        -o -type f -links +1 \) -print
+}
+
+# What a stopped run left, of setup's own or of the old script's, goes at the
+# next run, a setup or a removal: beside the start-up files, in the data
+# directory (a second hard link of the personal file, which nivex-add then
+# refuses, among them) and beside the notes. nivex-add works again after.
+cleans_what_a_stopped_run_left() {
+    local next name kind path
+    for next in setup --remove; do
+        local run=(setup)
+        [ "$next" = setup ] || run+=("$next")
+        new_user /bin/bash
+        expect_status 0 setup
+        for name in 'file .bashrc.nivex-setup.AbC123' 'file ..bashrc.nivex-new' 'file ..profile.nivex-new' \
+            'link .local/share/nivex/.nivex-setup.Qw3rTy' 'symlink .local/share/nivex/.nivex-setup.JUN.4242' \
+            'symlink .local/share/nivex/NIVEX.JAN.nivex-link' 'file .local/share/nivex/.NIVEX.OWN.nivex-new' \
+            'file .config/nivex/.nivex-setup.Zx9Yw8' 'file .config/nivex/.data-dir.nivex-new' \
+            'file .config/nivex/.made.nivex-new' 'file .config/fish/conf.d/.nivex.fish.nivex-new'; do
+            read -r kind path <<<"$name"
+            path=$home/$path
+            mkdir -p "$(dirname "$path")"
+            case $kind in
+            file) printf 'half\n' >"$path" ;;
+            link) ln "$data/NIVEX.OWN" "$path" ;;
+            symlink) ln -s "$prefix/share/nivex/NIVEX.JAN" "$path" ;;
+            esac
+        done
+        chown -hR "$user:$user" "$home"
+        expect_status 1 as_user "$user" "$prefix/bin/nivex-add" 0101 Too soon
+        grep -qF 'hard links' "$work/err" || fail "nivex-add took a second link: $(cat "$work/err")"
+        expect_status 0 "${run[@]}"
+        for path in $(leftovers_in "$home" | sort); do
+            fail "$next left $path"
+        done
+        grep -qxF "removes $home/.bashrc.nivex-setup.AbC123, left behind by a run that was stopped" "$work/out" ||
+            fail "$next did not say what it removed: $(cat "$work/out")"
+        [ "$next" != setup ] || expect_status 0 as_user "$user" "$prefix/bin/nivex-add" 0101 New year
+    done
+}
+
 # Two setups at once write one line: a second waits for the first.
 one_setup_at_a_time() {
     local before waiting
@@ -875,6 +920,7 @@ DatesFollowTheGreeting) dates_follow_the_greeting ;;
 OwnOnlyMonthFiles) own_only_month_files ;;
 StarterNeverShows) starter_never_shows ;;
 OneSetupAtATime) one_setup_at_a_time ;;
+CleansWhatAStoppedRunLeft) cleans_what_a_stopped_run_left ;;
 AddWritesWhereTheGreetingReads) add_writes_where_the_greeting_reads ;;
 *) fail "no such case" ;;
 esac
