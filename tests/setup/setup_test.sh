@@ -874,6 +874,123 @@ cleans_what_a_stopped_run_left() {
     done
 }
 
+# Every entry under a directory but the folders, one a line: its name, then
+# its kind, mode and link, and a file's checksum.
+entries() {
+    local -A sums=()
+    local sum path rest
+    while read -r sum path; do sums[$path]=$sum; done < <(cd "$1" && find . -type f -exec sha256sum {} +)
+    (cd "$1" && find . ! -type d -printf '%p\t%y %m %l\n') | while IFS=$'\t' read -r path rest; do
+        printf '%s\t%s %s\n' "$path" "$rest" "${sums[$path]-}"
+    done | sort
+}
+
+is_temporary() {
+    case ${1##*/} in *.nivex-setup.* | .*.nivex-new | *.nivex-link) return 0 ;; esac
+    return 1
+}
+
+# Every entry of the home, temporaries aside, as it is in one of two states
+# that `entries` gave, or absent where one of them lacks it.
+old_or_new() { # what old new
+    local path rest
+    local -A old=() new=() seen=()
+    while IFS=$'\t' read -r path rest; do old[$path]=$rest; done <"$2"
+    while IFS=$'\t' read -r path rest; do new[$path]=$rest; done <"$3"
+    while IFS=$'\t' read -r path rest; do
+        is_temporary "$path" && continue
+        seen[$path]=1
+        [ "${old[$path]-}" = "$rest" ] || [ "${new[$path]-}" = "$rest" ] ||
+            fail "$1: $path is neither old nor new: $rest (old: ${old[$path]-none}, new: ${new[$path]-none})"
+    done < <(entries "$home")
+    for path in "${!old[@]}"; do
+        [ -z "${new[$path]-}" ] || [ -n "${seen[$path]-}" ] || fail "$1: $path is gone"
+    done
+}
+
+# How long a whole run of the command as the user takes, in tenths of a
+# millisecond: the span over which the kills below fall (no time is judged).
+span_of() { # command...
+    local start=${EPOCHREALTIME/./} end
+    as_user "$user" "$@" >/dev/null 2>&1 || fail "$*: failed"
+    end=${EPOCHREALTIME/./}
+    echo $(((end - start) / 100 + 1))
+}
+
+# The command started as the user and killed with SIGKILL after a random
+# delay of up to SPAN tenths of a millisecond, wherever it happens to be.
+killed() { # span command...
+    local environment pid delay=$((RANDOM % $1))
+    shift
+    mapfile -t environment < <(login_environment "$user")
+    setpriv --reuid="$user" --regid="$user" --clear-groups env -i "${environment[@]}" "$@" \
+        </dev/null >/dev/null 2>&1 &
+    pid=$!
+    sleep "$(printf '%d.%04d' $((delay / 10000)) $((delay % 10000)))"
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+# No temporary and no second hard link left in the home.
+nothing_left() { # after
+    local left
+    left=$(leftovers_in "$home")
+    [ -z "$left" ] || fail "$1 left: $left"
+}
+
+# SIGKILL at random moments of 50 setups and 50 removals, each followed by a
+# whole run of the same: after the kill every file is as before or after, and
+# after the next run the home is as that run leaves it, with no temporary.
+killed_setups_leave_old_or_new() {
+    new_user /bin/bash
+    printf '# mine\n' >"$home/.bashrc"
+    chown "$user:$user" "$home/.bashrc"
+    expect_status 0 setup
+    expect_status 0 setup --remove
+    local removed set_up i setup_span remove_span
+    removed=$(snapshot "$home")
+    entries "$home" >"$work/removed"
+    setup_span=$(span_of "$setup_program")
+    set_up=$(snapshot "$home")
+    entries "$home" >"$work/set-up"
+    remove_span=$(span_of "$setup_program" --remove)
+    for ((i = 1; i <= 50; i++)); do
+        killed "$setup_span" "$setup_program"
+        old_or_new "setup killed ($i)" "$work/removed" "$work/set-up"
+        expect_status 0 setup
+        nothing_left "a setup after a killed one ($i)"
+        [ "$(snapshot "$home")" = "$set_up" ] ||
+            fail "a setup after a killed one ($i): $(diff <(echo "$set_up") <(snapshot "$home"))"
+        killed "$remove_span" "$setup_program" --remove
+        old_or_new "--remove killed ($i)" "$work/set-up" "$work/removed"
+        expect_status 0 setup --remove
+        nothing_left "a removal after a killed one ($i)"
+        [ "$(snapshot "$home")" = "$removed" ] ||
+            fail "a removal after a killed one ($i): $(diff <(echo "$removed") <(snapshot "$home"))"
+    done
+}
+
+# SIGKILL at random moments of 50 runs of nivex-add: the personal file holds
+# its old text or the new one, the one a whole run writes into a copy, and
+# the next run adds its line, leaving no temporary.
+killed_adds_leave_old_or_new() {
+    new_user /bin/bash
+    expect_status 0 setup
+    local own=$data/NIVEX.OWN i span
+    span=$(span_of "$prefix/bin/nivex-add" 0101 Measured)
+    for ((i = 1; i <= 50; i++)); do
+        cp "$own" "$work/old"
+        cp "$own" "$work/new"
+        "$prefix/bin/nivex-add" -f "$work/new" 0101 "Killed $i" >/dev/null
+        killed "$span" "$prefix/bin/nivex-add" 0101 "Killed $i"
+        cmp -s "$own" "$work/old" || cmp -s "$own" "$work/new" ||
+            fail "after a killed nivex-add ($i) the personal file is: $(diff "$work/old" "$own")"
+        expect_status 0 as_user "$user" "$prefix/bin/nivex-add" 0102 "After $i"
+        nothing_left "nivex-add after a killed one ($i)"
+        grep -qF "After $i" "$own" || fail "the run after a killed one ($i) added nothing"
+    done
+}
+
 # Two setups at once write one line: a second waits for the first.
 one_setup_at_a_time() {
     local before waiting
@@ -921,6 +1038,8 @@ OwnOnlyMonthFiles) own_only_month_files ;;
 StarterNeverShows) starter_never_shows ;;
 OneSetupAtATime) one_setup_at_a_time ;;
 CleansWhatAStoppedRunLeft) cleans_what_a_stopped_run_left ;;
+KilledSetupsLeaveOldOrNew) killed_setups_leave_old_or_new ;;
+KilledAddsLeaveOldOrNew) killed_adds_leave_old_or_new ;;
 AddWritesWhereTheGreetingReads) add_writes_where_the_greeting_reads ;;
 *) fail "no such case" ;;
 esac
