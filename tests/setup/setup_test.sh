@@ -332,6 +332,7 @@ refuses_with_no_change() {
         "zsh|return-zshrc|~H/.zshrc: $unreached; nothing changed" \
         "bash|hard-link|~H/.bashrc: $hard_links; nothing changed" \
         "bash|root-owned|~H/.bashrc: belongs to root, not to the user who runs nivex-setup; nothing changed" \
+        "bash|mount-point|~H/.bashrc: a mount point, which no rename can replace; nothing changed" \
         "zsh|zdotdir-newline|$zdotdir; nothing changed" \
         "zsh|zshenv-newline|$zdotdir; nothing changed" \
         "bash|newline|the data directory's name holds a line end, which no start-up line can name; nothing changed" \
@@ -359,6 +360,21 @@ refuses_with_no_change() {
             ln "$home/dotfiles/bashrc" "$home/.bashrc"
             ;;
         root-owned) printf '# mine\n' >"$home/.bashrc" ;;
+        # A file bound onto ~/.bashrc in a mount namespace of the run's own.
+        mount-point)
+            unshare -m true 2>/dev/null || {
+                echo "no mount namespace can be had here, so the mount point is left out" >&2
+                continue
+            }
+            printf '# mine\n' >"$home/.bashrc"
+            printf '# bound\n' >"$work/bound"
+            chown "$user:$user" "$work/bound"
+            local environment
+            mapfile -t environment < <(login_environment "$user")
+            run=(unshare -m sh -c 'mount --bind "$1" "$2" && shift 2 && exec "$@"' sh "$work/bound"
+                "$home/.bashrc" setpriv --reuid="$user" --regid="$user" --clear-groups
+                env -i "${environment[@]}" "$setup_program")
+            ;;
         # As a zsh that set it in ~/.zshenv starts the run; or only there.
         zdotdir-newline)
             mkdir "$home/new"$'\n'"line"
@@ -384,6 +400,7 @@ refuses_with_no_change() {
         [ "$(head -n 1 "$work/err")" = "nivex-setup: $message" ] ||
             fail "$how: the message is:$nl$(cat "$work/err")${nl}not:${nl}nivex-setup: $message"
         [ ! -s "$work/out" ] || fail "$how: it said it did: $(cat "$work/out")"
+        [ "$how" != mount-point ] || [ "$(cat "$work/bound")" = '# bound' ] || fail "the bound file changed"
         [ "$(snapshot "$home" && snapshot "$work/root")" = "$before" ] ||
             fail "$how: the home changed: $(diff <(echo "$before") <(snapshot "$home" && snapshot "$work/root"))"
     done
