@@ -415,7 +415,7 @@ refuses_with_no_change() {
 # byte for byte, and takes away one that it made.
 keeps_the_startup_files_whole() {
     local shell ending file check written name before read_before
-    for shell in bash zsh dash fish ksh93 mksh tcsh; do
+    for shell in bash zsh dash fish ksh93 mksh tcsh csh; do
         for ending in none empty 'x=1' $'x=1\n' $'echo \\\n' $'set -eu\n' 'echo hi\' $'echo hi\\\n'; do
             new_user "/bin/$shell"
             case $shell in
@@ -425,6 +425,7 @@ keeps_the_startup_files_whole() {
             ksh93) file=$home/.kshrc check='ksh93 -n' written=("$file") ;;
             mksh) file=$home/.mkshrc check='mksh -n' written=("$file") ;;
             tcsh) file=$home/.tcshrc check='tcsh -n' written=("$file") ;;
+            csh) file=$home/.cshrc check='csh -n' written=("$file") ;;
             fish)
                 file=$config/fish/config.fish check='fish --no-execute'
                 written=("$file" "$config/fish/conf.d/nivex.fish")
@@ -657,13 +658,13 @@ takes_the_skeleton_files() {
 }
 
 # What reading a start-up file in a shell that is not interactive prints,
-# and its status. (tcsh -f reads no start-up file of its own.)
+# and its status. (csh -f reads no start-up file of its own.)
 reads() {
     local status=0
     if [ "$shell" = fish ]; then
         as_user "$user" fish -c 'echo done' 2>&1 || status=$?
-    elif [ "$shell" = tcsh ] && [ -e "$1" ]; then
-        as_user "$user" tcsh -f -c "source '$1'; echo done" 2>&1 || status=$?
+    elif [[ $shell == *csh ]] && [ -e "$1" ]; then
+        as_user "$user" "$shell" -f -c "source '$1'; echo done" 2>&1 || status=$?
     elif [ -e "$1" ]; then
         as_user "$user" "$shell" -c ". '$1'; echo done" 2>&1 || status=$?
     fi
