@@ -1,7 +1,10 @@
 #include "platform/file_system.hpp"
 
+#include "platform/whole_files.hpp"
+
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -87,12 +90,30 @@ int rename_entry(const std::string& from, const std::string& to, std::string& wh
     return done(::rename(from.c_str(), to.c_str()), why);
 }
 
+namespace {
+
+// The id of the mount that `path` itself is on; 0 when the kernel does not say.
+std::uint64_t mount_id(const std::string& path) {
+    struct statx info;
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) != 0 ||
+        (info.stx_mask & STATX_MNT_ID) == 0)
+        return 0;
+    return info.stx_mnt_id;
+}
+
+} // namespace
+
 int is_mount_point(const std::string& path) {
     struct stat self;
     struct stat parent;
-    if (::lstat(path.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return 0;
-    if (::stat((path + "/..").c_str(), &parent) != 0) return 0;
-    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+    if (::lstat(path.c_str(), &self) != 0) return 0;
+    const std::string above = S_ISDIR(self.st_mode) ? path + "/.." : directory_of(path);
+    if (::stat(above.c_str(), &parent) != 0) return 0;
+    if (self.st_dev != parent.st_dev || self.st_ino == parent.st_ino) return 1;
+    // A file or directory bound from the same file system differs only in its mount.
+    const std::uint64_t own = mount_id(path);
+    const std::uint64_t outer = mount_id(above);
+    return own != 0 && outer != 0 && own != outer;
 }
 
 int set_time_long_ago(const FileHandle& file) {

@@ -38,7 +38,8 @@ int remove_directory(const std::string& path, std::string& why); // an empty one
 // Within one file system only; EXDEV says so in `why` as "another file system".
 int rename_entry(const std::string& from, const std::string& to, std::string& why);
 
-// Whether `path` is a directory on which another file system is mounted.
+// Whether a file system, or a file or directory bound from one, is mounted
+// on `path`, which no rename can then replace.
 int is_mount_point(const std::string& path);
 
 // The modification time of a regular file, set to local midnight of 1

@@ -17,26 +17,13 @@ work=$(mktemp -d /tmp/nivex-login-XXXXXX)
 home=$work/home
 while ((${#home} < 60)); do home+=x; done
 home=${home:0:60}
-socket=$work/tmux.sock
-unset TMUX
-
-tm() { tmux -S "$socket" -f /dev/null "$@"; }
 # A shell ended by the server's hangup still saves its history in the home,
 # so the directory goes only once the server and the user's processes have.
 cleanup() {
-    tm kill-server 2>/dev/null || true
-    eventually server_gone || true
+    stop_server
     remove_users
     rm -rf "$work"
 }
-
-everything() { # [target]
-    local screen
-    screen=$(tm capture-pane -p -J -S - -t "${1:-login}" 2>&1) || echo "capture-pane failed: $screen" >&2
-    printf '%s\n' "$screen"
-}
-# One capture kept in a file, so that every check reads the same screen.
-keep_screen() { everything "$@" >"$work/screen"; }
 fail() {
     {
         echo "FAIL [$shell_name]: $*"
@@ -47,65 +34,9 @@ fail() {
     exit 1
 }
 . "$(dirname "$0")/users.sh"
+. "$(dirname "$0")/panes.sh"
 trap cleanup EXIT
 
-# Polls every 50 ms, for 30 s at most, until the command succeeds.
-eventually() {
-    local tries=600
-    until "$@"; do
-        ((--tries > 0)) || return 1
-        sleep 0.05
-    done
-}
-
-# The shell writes this line just before each prompt, so once it is there
-# as often as expected, all that came before it is on the screen.
-ready='--- ready for a command ---'
-# (zsh pads it with blanks to the screen's width.)
-prompts_are() { keep_screen && (($(grep -c -- "^$ready *\$" "$work/screen") >= $1)); }
-
-# The report pauses each screenful; one space answers each pause. A pause
-# stays on the screen once answered, so pauses seen and answered are counted.
-answered=0
-past_pauses() { # prompts
-    local pauses
-    prompts_are "$1" && return 0
-    pauses=$(grep -c 'Press SPACE for more\.\.\.$' "$work/screen") || true
-    if ((pauses > answered)); then
-        tm send-keys -t login Space
-        answered=$pauses
-    fi
-    return 1
-}
-
-# A login as login(1) starts one, through su. The server of the previous
-# login has gone, so that this one does not join it as it shuts down.
-server=
-login() {
-    eventually server_gone || fail "the previous tmux server did not end"
-    env -i PATH=/usr/bin:/bin TERM=screen LANG=C \
-        tmux -S "$socket" -f /dev/null new-session -d -s login -x 120 -y 40 "$login_command"
-    server=$(tm display-message -p '#{pid}')
-    tm set-option -g status off
-    answered=0
-    eventually past_pauses 1 || fail "the login did not reach its prompt"
-}
-logout() {
-    tm send-keys -t login 'exit' Enter
-    eventually server_gone || fail "the login did not end"
-    eventually user_gone "$user" || fail "processes of the login are left"
-}
-server_gone() { [ -z "$server" ] || ! kill -0 "$server" 2>/dev/null; }
-# Types a command line and waits for the prompt after it, answering pauses.
-type_line() { # text prompts
-    tm send-keys -t login -l "$1"
-    tm send-keys -t login Enter
-    eventually past_pauses "$2" || fail "the command did not end: $1"
-}
-greeted() {
-    keep_screen
-    grep -qE '^Good (morning|afternoon|evening)!  It'"'"'s ' "$work/screen"
-}
 yesterday() { touch -d "yesterday 12:00" "$data/NIVEX.EXE"; }
 stamped_yesterday() { [ "$(date -r "$data/NIVEX.EXE" +%F)" = "$(date -d yesterday +%F)" ]; }
 
@@ -116,7 +47,7 @@ make_user user "$shell_path" "$home"
 user_environment="HOME=$home USER=nivex LOGNAME=nivex SHELL=$shell_path TERM=screen PATH=/usr/bin:/bin LANG=C"
 # As login(1) and su - start them: in the home.
 run_as_user="setpriv --reuid=$user --regid=$user --clear-groups env -i -C $home $user_environment"
-login_command="$run_as_user $shell_path -l"
+pane_command="$run_as_user $shell_path -l"
 case $shell_name in
 bash)
     printf '%s\n' 'if [ -f "$HOME/.bashrc" ]; then . "$HOME/.bashrc"; fi' >"$home/.profile"
@@ -169,7 +100,7 @@ login
 greeted || fail "the first login shows no report"
 grep -qxF 'Happy Birthday to...' "$work/screen" || fail "the first login shows no birthdays"
 [ "$(date -r "$data/NIVEX.EXE" +%F)" = "$(date +%F)" ] || fail "the first login did not stamp"
-logout
+logout "$user"
 
 login
 greeted && fail "a second login the same day shows the report"
@@ -185,7 +116,7 @@ while IFS= read -r want; do
     grep -qxF -- "$want" "$work/screen" ||
         fail "nivex 1224 lacks the line: $want$(printf '\n%s' '--- kept screen ---'; cat -A "$work/screen")"
 done <"$work/december.want"
-logout
+logout "$user"
 
 # On a new day, a shell that is not a login shell shows the report too (sh
 # and dash read no start-up file there).
@@ -196,7 +127,7 @@ if [ "$shell_name" != dash ]; then
     type_line "$shell_name" 2
     greeted || fail "an interactive shell on a new day shows no report"
     type_line exit 3
-    logout
+    logout "$user"
 fi
 
 # Commands with a terminal whose input stays open, on a new day: they end at
@@ -220,7 +151,7 @@ for command in "$run_as_user $shell_path $login_c -c 'echo hi'" "$run_as_user $s
     stamped_yesterday || fail "$command stamped the day"
 done
 [ "$(cat "$home/piped")" = ABCDEFGH ] || fail "the piped input arrived as: $(cat "$home/piped")"
-logout
+logout "$user"
 
 # A run that fails does not end a shell that has set -e and set -u.
 cp "$data/NIVEX.OWN" "$work/own"
@@ -234,7 +165,7 @@ login
 grep -q '^NIV006: Date should be MMDD not 1301' "$work/screen" || fail "the run did not fail"
 type_line "echo \"ali\"\"ve\"" 2
 grep -qx alive "$work/screen" || fail "the shell ended with the failing run"
-logout
+logout "$user"
 cp "$work/own" "$data/NIVEX.OWN"
 [ -z "$strict_file" ] || cp -p "$work/strict" "$strict_file"
 
@@ -244,11 +175,11 @@ yesterday
 login
 [ -z "$(sed "/^$ready *\$/,\$d" "$work/screen" | grep .)" ] ||
     fail "a login without the program printed something"
-logout
+logout "$user"
 mv "$work/nivex" "$home/.local/bin/nivex"
 
 yesterday
 login
 greeted || fail "a login after yesterday's stamp shows no report: $(cat -A "$work/screen")"
-logout
+logout "$user"
 echo "$shell_name logins in $home: the report at the first, silence at the second, again the next day"

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <getopt.h>
 #include <string>
+#include <vector>
 
 namespace nivex::tools::setup {
 
@@ -181,10 +182,15 @@ int refuse_for_root(const Context& context, std::string& why) {
     return 1;
 }
 
+// The directory of the .zshrc that the user's zsh reads: it starts from the
+// ZDOTDIR it inherits, which its start-up files may change.
 int ask_zsh_directory(Context& context, std::string& why) {
     std::string out;
     std::string err;
-    const std::string command[] = {"zsh", "-c", "print -r -- ${ZDOTDIR:-$HOME}"};
+    std::vector<std::string> command{"zsh", "-c", "print -r -- ${ZDOTDIR:-$HOME}"};
+    const char* inherited = platform::environment_value("ZDOTDIR");
+    if (inherited && inherited[0])
+        command.insert(command.begin(), {"env", "ZDOTDIR=" + std::string(inherited)});
     std::string directory = context.home;
     if (platform::run_command(command, context.home, "", out, err) == 0) {
         if (out.ends_with('\n')) out.pop_back();

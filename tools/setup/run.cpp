@@ -78,14 +78,11 @@ int checks(const Context& context, StartupChoice& choice, std::vector<GreetingPl
     return plan_greeting(context, choice, plans, why);
 }
 
-std::vector<std::string> made_after(const Context& context, bool created) {
+// The directories setup made, this run's among them when it makes it.
+std::vector<std::string> made_with(const Context& context, bool created) {
     std::vector<std::string> made = context.made;
     if (created && std::find(made.begin(), made.end(), context.data) == made.end())
         made.push_back(context.data);
-    // An old directory that is gone is no longer of setup's.
-    std::erase_if(made, [&](const std::string& dir) {
-        return !context.dry_run && dir != context.data && !platform::is_directory(dir);
-    });
     return made;
 }
 
@@ -118,12 +115,9 @@ int write_data_dir_note(const Context& context, std::string& why) {
 
 int write_made_note(const Context& context, const std::vector<std::string>& made,
                     std::string& why) {
-    if (made == context.made) return 1;
     const std::string note = context.config + "/made";
     std::string text;
     for (const std::string& dir : made) text += dir + "\n";
-    tell("notes the data directories it made in " + note);
-    if (context.dry_run) return 1;
     const int done =
         made.empty()
             ? platform::remove_entry(note, why)
@@ -132,6 +126,24 @@ int write_made_note(const Context& context, const std::vector<std::string>& made
     if (done) return 1;
     why = note + ": cannot write it: " + why;
     return 0;
+}
+
+// Noted before the directory is made, so that a run stopped in between
+// still knows it for setup's.
+int note_made(const Context& context, const std::vector<std::string>& made, std::string& why) {
+    if (made == context.made) return 1;
+    tell("notes the data directories it made in " + context.config + "/made");
+    return context.dry_run || write_made_note(context, made, why);
+}
+
+// An old directory that is gone is no longer of setup's: bookkeeping once
+// its removal has been told.
+int forget_gone(const Context& context, const std::vector<std::string>& made, std::string& why) {
+    std::vector<std::string> left = made;
+    std::erase_if(left, [&](const std::string& dir) {
+        return dir != context.data && !platform::is_directory(dir);
+    });
+    return context.dry_run || left == made || write_made_note(context, left, why);
 }
 
 int remove_note(const Context& context, const std::string& note, std::string& why) {
@@ -165,6 +177,19 @@ bool is_leftover(std::string_view name) {
     if (!name.starts_with('.') || !name.ends_with(pending)) return false;
     const std::string_view file = name.substr(1, name.size() - 1 - pending.size());
     return std::find(std::begin(ours), std::end(ours), file) != std::end(ours);
+}
+
+// Where a stopped run may have left temporaries of its own besides the data
+// directory: beside the start-up files given, the notes and the fish file.
+int remove_leftovers_beside(const Context& context, std::vector<std::string> dirs,
+                            std::string& why) {
+    dirs.push_back(context.config);
+    dirs.push_back(platform::directory_of(context.config) + "/fish/conf.d");
+    std::sort(dirs.begin(), dirs.end());
+    dirs.erase(std::unique(dirs.begin(), dirs.end()), dirs.end());
+    for (const std::string& dir : dirs)
+        if (!remove_leftovers(context, dir, why)) return 0;
+    return 1;
 }
 
 } // namespace
@@ -218,14 +243,16 @@ int set_up(const Context& context, std::string& why) {
         }
         return 0;
     }
-    for (const GreetingPlan& plan : plans)
-        if (!remove_leftovers(context, platform::directory_of(plan.target), why)) return 0;
+    std::vector<std::string> folders;
+    for (const GreetingPlan& plan : plans) folders.push_back(platform::directory_of(plan.target));
+    if (!remove_leftovers_beside(context, folders, why)) return 0;
     const bool created = !platform::is_directory(context.data);
     const bool moving = !context.noted.empty() && context.noted != context.data;
-    if (!remove_leftovers(context, context.data, why) || !prepare_data_directory(context, why) ||
+    const std::vector<std::string> made = made_with(context, created);
+    if (!remove_leftovers(context, context.data, why) || !note_made(context, made, why) ||
+        !prepare_data_directory(context, why) ||
         (moving && !clean_data_directory(context, context.noted, true, why)) ||
-        !write_data_dir_note(context, why) ||
-        !write_made_note(context, made_after(context, created), why) ||
+        !write_data_dir_note(context, why) || !forget_gone(context, made, why) ||
         !put_greeting(context, plans, choice.fish, why))
         return 0;
     tell_notes(context, choice);
@@ -233,7 +260,10 @@ int set_up(const Context& context, std::string& why) {
 }
 
 int take_out(const Context& context, std::string& why) {
-    if (!remove_greeting(context, why)) return 0;
+    std::vector<std::string> folders;
+    for (const std::string& file : every_startup_file(context.facts))
+        folders.push_back(platform::directory_of(file));
+    if (!remove_leftovers_beside(context, folders, why) || !remove_greeting(context, why)) return 0;
     for (const std::string& dir : data_directories(context))
         if (!remove_leftovers(context, dir, why) || !clean_data_directory(context, dir, false, why))
             return 0;
