@@ -120,7 +120,8 @@ struct LineRun {
 // Line n's text is its number and enough x to make it `width` columns wide
 // with the plain form's three blanks.
 std::string numbered_line(char kind, int n, std::size_t width) {
-    std::string text = (n < 10 ? "0" : "") + std::to_string(n);
+    std::string text = std::to_string(n);
+    if (n < 10) text.insert(text.begin(), '0');
     text.resize(width - plain_lead.size(), 'x');
     return std::string(1, kind) + "0628     " + text + "\r";
 }
@@ -133,8 +134,8 @@ std::string layout_of(std::string_view out) {
     int first = 0, last = 0;
     const auto end_run = [&] {
         if (first == 0) return;
-        layout += " " + std::to_string(first);
-        if (last > first) layout += "-" + std::to_string(last);
+        layout.append(" ").append(std::to_string(first));
+        if (last > first) layout.append("-").append(std::to_string(last));
         first = 0;
     };
     while (!out.empty()) {
