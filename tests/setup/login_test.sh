@@ -90,6 +90,15 @@ esac
 "$cmake" --install "$build" --prefix "$home/.local" >"$work/install.log"
 chown -R "$user:$user" "$home"
 data=$home/.local/share/nivex
+# The user's own start-up files as they were, for the removal at the end.
+startup_files() {
+    local name
+    for name in .bashrc .bash_profile .bash_login .profile .zshrc .kshrc .mkshrc .tcshrc .cshrc \
+        .config/fish/config.fish .config/fish/conf.d/nivex.fish; do
+        [ ! -e "$home/$name" ] || sha256sum "$home/$name"
+    done
+}
+startup_files >"$work/startup.before"
 as_user "$user" "$home/.local/bin/nivex-setup" >"$work/setup.out" 2>&1 ||
     fail "nivex-setup failed: $(cat "$work/setup.out")"
 grep -qxF "keeps the month files in $data: they are installed there" "$work/setup.out" ||
@@ -182,4 +191,14 @@ yesterday
 login
 greeted || fail "a login after yesterday's stamp shows no report: $(cat -A "$work/screen")"
 logout "$user"
-echo "$shell_name logins in $home: the report at the first, silence at the second, again the next day"
+
+# After --remove a login on a new day shows nothing of it, and the user's
+# start-up files are byte for byte as they were.
+as_user "$user" "$home/.local/bin/nivex-setup" --remove >"$work/remove.out" 2>&1 ||
+    fail "nivex-setup --remove failed: $(cat "$work/remove.out")"
+startup_files >"$work/startup.after"
+diff "$work/startup.before" "$work/startup.after" >&2 || fail "--remove left the start-up files changed"
+login
+greeted && fail "a login after --remove shows the report"
+logout "$user"
+echo "$shell_name logins in $home: the report at the first, silence at the second, again the next day, none after --remove"
