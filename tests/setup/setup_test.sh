@@ -690,6 +690,41 @@ remove_keeps_the_users_dates() {
     [ "$(line_count "$home/.bashrc")" = 0 ] || fail "a line is left"
 }
 
+# --remove takes what setup made and only that, row by row: what the user
+# made of a thing setup makes, and the older forms of setup's own things.
+remove_takes_only_its_own() {
+    local row how want path
+    for row in 'stamp written to|keeps|.local/share/nivex/NIVEX.EXE' \
+        'link to an old install|removes|.local/share/nivex/NIVEX.JAN' \
+        'link to another file|keeps|.local/share/nivex/NIVEX.FEB' \
+        'personal file as the example|removes|.local/share/nivex/NIVEX.OWN' \
+        'personal file edited|keeps|.local/share/nivex/NIVEX.OWN' \
+        'block in ~/.bash_login|removes|.bash_login' \
+        'guide replaced by a file|keeps|.local/share/nivex/NIVEX.DOC'; do
+        IFS='|' read -r how want path <<<"$row"
+        new_user /bin/bash
+        expect_status 0 setup
+        case $how in
+        'stamp written to') printf 'x' >"$data/NIVEX.EXE" ;;
+        'link to an old install') ln -sfn "$work/old-prefix/share/nivex/NIVEX.JAN" "$data/NIVEX.JAN" ;;
+        'link to another file') printf 'mine\n' >"$home/feb" && ln -sfn "$home/feb" "$data/NIVEX.FEB" ;;
+        'personal file as the example') cp "$prefix/share/nivex/example/NIVEX.OWN" "$data/NIVEX.OWN" ;;
+        'personal file edited') printf 'R0101     mine\n' >>"$data/NIVEX.OWN" ;;
+        'block in ~/.bash_login') cp "$home/.bashrc" "$home/.bash_login" ;;
+        'guide replaced by a file') rm "$data/NIVEX.DOC" && printf 'my notes\n' >"$data/NIVEX.DOC" ;;
+        esac
+        chown -hR "$user:$user" "$home"
+        expect_status 0 setup --remove
+        if [ "$want" = keeps ]; then
+            [ -e "$home/$path" ] || [ -L "$home/$path" ] || fail "$how: --remove took $path"
+        else
+            [ ! -e "$home/$path" ] && [ ! -L "$home/$path" ] || fail "$how: --remove left $path"
+        fi
+        [ "$path" != .bash_login ] || [ "$(line_count "$home/.bash_login")" = 0 ] ||
+            fail "$how: a block is left"
+    done
+}
+
 # A setup to another directory moves the line and the note of where the data
 # directory is; the shell function then reads the new one.
 moves_the_line_to_a_new_directory() {
@@ -1050,6 +1085,7 @@ FindsItsBlockAgain) finds_its_block_again ;;
 TakesTheSkeletonFiles) takes_the_skeleton_files ;;
 TakesOverTheOldScriptsBlocks) takes_over_the_old_scripts_blocks ;;
 RemoveKeepsTheUsersDates) remove_keeps_the_users_dates ;;
+RemoveTakesOnlyItsOwn) remove_takes_only_its_own ;;
 MovesTheLineToANewDirectory) moves_the_line_to_a_new_directory ;;
 DatesFollowTheGreeting) dates_follow_the_greeting ;;
 OwnOnlyMonthFiles) own_only_month_files ;;
