@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace nivex::platform {
 
@@ -66,18 +67,22 @@ std::string resolve(std::string_view dos_path, std::size_t exact) {
 // directory that cannot be listed has none; a listing cut short by an error
 // still names the best of what it read.
 std::string first_folded_entry(const std::string& dir, std::string_view name) {
-    std::string found;
+    std::vector<std::string> names;
     DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!listing) return found;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view candidate = entry->d_name;
-        if (same_folded(candidate, name) && (found.empty() || candidate < found)) found = candidate;
-    }
+    if (!listing) return {};
+    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
     ::closedir(listing);
-    return found;
+    return first_folded(names, name);
 }
 
 } // namespace
+
+std::string first_folded(std::span<const std::string> listing, std::string_view name) {
+    std::string found;
+    for (const std::string& candidate : listing)
+        if (same_folded(candidate, name) && (found.empty() || candidate < found)) found = candidate;
+    return found;
+}
 
 int opened_entry(const std::string& dir, std::string_view name, std::string& found) {
     found.assign(name);

@@ -31,6 +31,10 @@ void prefer_spelling(std::string_view directory);
 // says why: a directory that may not be searched, say).
 int opened_entry(const std::string& dir, std::string_view name, std::string& found);
 
+// Of a directory's listing, in whatever order the file system gives it, the
+// first name in byte order that equals `name` with a-z folded; empty when none.
+std::string first_folded(std::span<const std::string> listing, std::string_view name);
+
 bool file_exists(std::string_view dos_path);
 
 // Not open when the path cannot be opened or is no regular file (a directory, say).

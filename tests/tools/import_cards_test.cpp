@@ -1,6 +1,6 @@
 // nivex-import on contacts as contact programs write them, on what comes
 // before any reader (line ends, encodings, standard input), and on the real
-// exports of tests/tools/interop (read where they lie, never copied).
+// exports of ../shared/fixtures/interop (read where they lie, never copied).
 #include "tests/tools/run_tool.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 
@@ -85,6 +86,17 @@ INSTANTIATE_TEST_SUITE_P(Table, HostPath,
                              MappingCase{"@\\DATA\\NIVEX.AUG", "@/data/NIVEX.AUG"},
                              MappingCase{"@\\NOWHERE\\NIVEX.JUN", "@/NOWHERE/NIVEX.JUN"},
                              MappingCase{"@\\DATA\\NIVEX.JUN\\MORE", "@/data/nivex.jun/MORE"}));
+
+// The first in byte order, whatever order the directory lists its names in.
+TEST(FirstFolded, TakesTheFirstInByteOrderOfAnyListing) {
+    std::vector<std::string> listing{"nivex.jun", "Nivex.jun", "NIVEX.JUn", "nivex.JUN", "other"};
+    std::sort(listing.begin(), listing.end());
+    do {
+        EXPECT_EQ(platform::first_folded(listing, "NIVEX.JUN"), "NIVEX.JUn");
+    } while (std::next_permutation(listing.begin(), listing.end()));
+    EXPECT_EQ(platform::first_folded(listing, "nivex.jul"), "");
+    EXPECT_EQ(platform::first_folded({}, "nivex.jun"), "");
+}
 
 // Without a drive or a leading separator the path is read from the current
 // directory; no digit or sign makes a drive.
