@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/common/source_name.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,12 +10,6 @@
 // nivex-import --sync: the lines of each source in a block of their own in
 // one event file, replaced whole at each sync.
 namespace nivex::tools {
-
-// The name by which a source's block is known: its absolute path, links not
-// resolved, with "." and ".." taken out as written and no trailing slash.
-// Empty, with the reason in `why`, for "-", an empty name, and a name with a
-// control character, which no line of an event file could hold.
-std::string source_name(std::string_view argument, std::string& why);
 
 // The two notes around a source's block, without their line ends. Both
 // begin with a star and a blank, so that nivex never shows them.
