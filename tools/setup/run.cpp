@@ -73,7 +73,7 @@ int checks(const Context& context, StartupChoice& choice, std::vector<GreetingPl
                              "directory for your own dates only";
         return 0;
     }
-    return plan_greeting(context, choice, plans, why);
+    return check_sync(context, why) && plan_greeting(context, choice, plans, why);
 }
 
 std::vector<std::string> made_after(const Context& context, bool created) {
@@ -157,9 +157,11 @@ std::vector<std::string> data_directories(const Context& context) {
 // among them), and in the notes' folder.
 bool is_leftover(std::string_view name) {
     static constexpr std::string_view ours[] = {
-        ".bashrc", ".bash_profile", ".bash_login", ".profile", ".zshrc",
-        ".kshrc",  ".mkshrc",       ".tcshrc",     ".cshrc",   "data-dir",
-        "made",    "nivex.fish",    "NIVEX.EXE",   "NIVEX.OWN"};
+        ".bashrc",         ".bash_profile", ".bash_login", ".profile",
+        ".zshrc",          ".kshrc",        ".mkshrc",     ".tcshrc",
+        ".cshrc",          "data-dir",      "made",        "nivex.fish",
+        "NIVEX.EXE",       "NIVEX.OWN",     "sync",        "nivex-sync.service",
+        "nivex-sync.timer"};
     if (name.find(".nivex-setup.") != std::string_view::npos || name.ends_with(".nivex-link"))
         return true;
     for (const std::string_view file : ours)
@@ -216,19 +218,20 @@ int set_up(const Context& context, std::string& why) {
         (moving && !clean_data_directory(context, context.noted, true, why)) ||
         !write_data_dir_note(context, why) ||
         !write_made_note(context, made_after(context, created), why) ||
-        !put_greeting(context, plans, choice.fish, why))
+        !put_greeting(context, plans, choice.fish, why) || !put_sync(context, why))
         return 0;
     tell_notes(context, choice);
     return 1;
 }
 
 int take_out(const Context& context, std::string& why) {
-    if (!remove_greeting(context, why)) return 0;
+    if (!remove_greeting(context, why) || !remove_sync(context, why)) return 0;
     for (const std::string& dir : data_directories(context))
         if (!remove_leftovers(context, dir, why) || !clean_data_directory(context, dir, false, why))
             return 0;
     if (!remove_note(context, context.config + "/data-dir", why) ||
-        !remove_note(context, context.config + "/made", why))
+        !remove_note(context, context.config + "/made", why) ||
+        !remove_note(context, context.config + "/sync", why))
         return 0;
     if (!context.dry_run) platform::remove_directory(context.config, why);
     why.clear();
