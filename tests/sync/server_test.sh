@@ -13,7 +13,6 @@ work=$(mktemp -d /tmp/nivex-sync-XXXXXX)
 fail() { echo "FAIL [$case_name]: $*" >&2; exit 1; }
 . "$source/tests/setup/users.sh"
 . "$(dirname "$0")/server.sh"
-need_server_parts
 trap 'stop_server; remove_users; rm -rf "$work"' EXIT
 prefix=$work/usr
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
@@ -63,6 +62,7 @@ expect_report() { # MMDD lines...
 nl=$'\n'
 
 contacts_and_a_calendar_reach_the_report() {
+    need_server_parts
     start_server
     put_card ann 'Ann Able' 1990-03-05
     put_card ben 'Ben Baker' --0401
@@ -106,6 +106,7 @@ contacts_and_a_calendar_reach_the_report() {
 # The README's warning: a server whose one contact is deleted is a side
 # emptied, which vdirsyncer will not copy without --force-delete.
 vdirsyncer_refuses_to_empty_a_side() {
+    need_server_parts
     start_server
     put_card ann 'Ann Able' 1990-03-05
     new_user_with_server
@@ -129,8 +130,40 @@ vdirsyncer_refuses_to_empty_a_side() {
     expect_report 0305 'Nothing has ever happened today...'
 }
 
+# What the user may not read, read as that user: a file of a folder is
+# skipped and the rest synced; a file, or a folder that cannot be listed,
+# keeps its block.
+unreadable_sources_as_a_user() {
+    make_user user /bin/bash "$work/home"
+    home=$work/home
+    data=$home/.local/share/nivex
+    expect_status 0 as_user "$user" "$prefix/bin/nivex-setup" --own-only
+    local book=$home/book
+    mkdir -p "$book/inner"
+    card ann 'Ann Able' --0305 >"$book/ann.vcf"
+    card ben 'Ben Baker' --0401 >"$book/ben.vcf"
+    card carl 'Carl Cole' --0501 >"$home/carl.vcf"
+    card dora 'Dora Dunn' --0601 >"$book/inner/dora.vcf"
+    chown -R "$user:$user" "$book" "$home/carl.vcf"
+    expect_status 0 as_user "$user" "$prefix/bin/nivex-import" --sync "$book" "$home/carl.vcf"
+    chmod 000 "$book/ben.vcf" "$home/carl.vcf"
+    expect_status 1 as_user "$user" "$prefix/bin/nivex-import" --sync "$book" "$home/carl.vcf"
+    said "$book/ben.vcf: error: cannot be read: Permission denied"
+    said "nivex-import: $book: 0 lines added, 1 removed, 2 kept; 1 of 3 files skipped"
+    said "$home/carl.vcf: error: cannot be read: Permission denied"
+    said "nivex-import: $home/carl.vcf: its block stays as it was, since it cannot be read: 0 lines added, 0 removed, 1 kept"
+    grep -qx 'B0501     Carl Cole' "$data/NIVEX.OWN" || fail "the unreadable file lost its block"
+    grep -qx 'B0401     Ben Baker' "$data/NIVEX.OWN" && fail "the skipped file's line stayed"
+    chmod 000 "$book/inner"
+    expect_status 1 as_user "$user" "$prefix/bin/nivex-import" --sync "$book"
+    said "$book/inner: cannot list the folder: Permission denied"
+    said "nivex-import: $book: its block stays as it was, since its folder cannot be read: 0 lines added, 0 removed, 2 kept"
+    chmod 755 "$book/inner"
+}
+
 case $case_name in
 ContactsAndACalendarReachTheReport) contacts_and_a_calendar_reach_the_report ;;
 VdirsyncerRefusesToEmptyASide) vdirsyncer_refuses_to_empty_a_side ;;
+UnreadableSourcesAsAUser) unreadable_sources_as_a_user ;;
 *) fail "no such case" ;;
 esac

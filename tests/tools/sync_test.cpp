@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/whole_files.hpp"
+
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -353,6 +357,59 @@ TEST(Sync, IntoThePersonalFileThatTheProgramShows) {
                 << run.out;
         EXPECT_EQ(run.out.find("synced"), std::string::npos) << run.out;
     }
+}
+
+// The target is written as --into writes it: through a link, to the link's
+// target; a read-only file and one that another run is writing are left
+// as they are.
+TEST(Sync, WritesTheTargetAsIntoDoes) {
+    const TempDir dir;
+    dir.write("a.vcf", card("Ann Able", "--0305"));
+    dir.write("real/OWN", mine);
+    fs::create_symlink("real/OWN", dir.path() / "OWN");
+    const Outcome linked = run_import({"--sync", "--into", "OWN", "a.vcf"}, dir.path());
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "OWN"));
+    const std::string name = fs::canonical(dir.path()).string() + "/a.vcf";
+    EXPECT_EQ(read_file(dir.path() / "real/OWN"), mine + block(name, "B0305     Ann Able\r\n"));
+
+    dir.write("b.vcf", card("Ben Baker", "--0401"));
+    fs::permissions(dir.path() / "real/OWN", fs::perms(0444));
+    const std::string before = read_file(dir.path() / "real/OWN");
+    const Outcome read_only = run_import({"--sync", "--into", "OWN", "b.vcf"}, dir.path());
+    EXPECT_EQ(read_only.err, "nivex-import: OWN: is read-only (mode 0444); nothing written\n");
+    EXPECT_EQ(read_only.status, 1);
+    EXPECT_EQ(read_file(dir.path() / "real/OWN"), before);
+
+    fs::permissions(dir.path() / "real/OWN", fs::perms(0644));
+    const platform::FileHandle lock{
+        ::open((dir.path() / "real" / lock_file_name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+    ASSERT_TRUE(lock);
+    ASSERT_EQ(::flock(lock.fd(), LOCK_EX), 0);
+    const Outcome locked = run_import({"--sync", "--into", "OWN", "b.vcf"}, dir.path());
+    EXPECT_EQ(locked.err, "nivex-import: OWN: another run is writing it; nothing written\n");
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(read_file(dir.path() / "real/OWN"), before);
+}
+
+// With -v the skipped cards and dates are named, file and line, as an
+// import names them.
+TEST(Sync, VerboseNamesWhatItSkips) {
+    const TempDir dir;
+    dir.write("book/ann.vcf", card("Ann Able", "--0305"));
+    dir.write("book/nodate.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Carl\r\nEND:VCARD\r\n");
+    const std::string here = fs::canonical(dir.path()).string();
+    const Outcome outcome = run_import({"-v", "--sync", "--into", "OWN", "book"}, dir.path());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, here +
+                               "/book/nodate.vcf:1: skipped: card without a date: Carl\n"
+                               "nivex-import: " +
+                               here +
+                               "/book: 1 line added, 0 removed, 0 kept\n"
+                               "nivex-import: " +
+                               here +
+                               "/book: skipped:\n"
+                               "        1  card without a date\n");
 }
 
 } // namespace
