@@ -31,6 +31,15 @@ command -v lintian >/dev/null || missing+=(lintian)
 # nivex-import reads iCalendar files through libical, found with pkg-config.
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 dpkg -s libical-dev >/dev/null 2>&1 || missing+=(libical-dev)
+# The sync tests fetch from a real Radicale server with a real vdirsyncer, and
+# check the timer's units with systemd-analyze; Radicale is Debian's module,
+# for Debian's own python3.
+dpkg -s python3-radicale >/dev/null 2>&1 || missing+=(python3-radicale)
+command -v vdirsyncer >/dev/null || missing+=(vdirsyncer)
+command -v curl >/dev/null || missing+=(curl)
+command -v systemd-analyze >/dev/null || missing+=(systemd)
+# systemd-analyze verify looks up the units' manual pages with man.
+command -v man >/dev/null || missing+=(man-db)
 # Debian's calendar files feed the importer's real-world test, which is
 # skipped without them; only root installs them unasked.
 if [ ! -d /usr/share/calendar ] && [ "$(id -u)" = 0 ]; then missing+=(calendar); fi

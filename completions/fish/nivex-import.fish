@@ -8,6 +8,7 @@ complete -c nivex-import -s o -l out -x -a '(__fish_complete_directories)' \
 complete -c nivex-import -s f -l force -d 'replace month files that exist'
 complete -c nivex-import -s I -l include-dir -x -a '(__fish_complete_directories)' \
     -d 'look for included files in this directory as well'
+complete -c nivex-import -s s -l sync -d 'replace the lines of each source in a block of its own'
 complete -c nivex-import -s v -l verbose -d 'name every skipped line and why'
 complete -c nivex-import -s h -l help -d 'show the help and exit'
 complete -c nivex-import -s V -l version -d 'show the version and exit'

@@ -3,11 +3,11 @@
 #include "calendar/day_numbers.hpp"
 #include "events/record.hpp"
 #include "platform/ascii.hpp"
-#include "platform/environment.hpp"
 #include "platform/whole_files.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/controls.hpp"
+#include "tools/common/personal_file.hpp"
 #include "tools/common/tool_main.hpp"
 #include "tools/import/ahead.hpp"
 #include "tools/import/merge.hpp"
@@ -96,7 +96,6 @@ constexpr option long_options[] = {
 };
 
 constexpr std::string_view program_name = "nivex-add";
-constexpr std::string_view personal_file_name = "NIVEX.OWN";
 constexpr std::string_view new_file_title = "NIVEX personal dates";
 
 // A line of every week: a range over the 1st to the 31st of every month,
@@ -250,56 +249,6 @@ int parse_command_line(int argc, char** argv, AddOptions& options) {
     return take_words(argc, argv, options);
 }
 
-std::string value_of(const char* name) {
-    const char* value = platform::environment_value(name);
-    return value ? value : "";
-}
-
-// An XDG base directory counts only when it is absolute, as nivex-setup
-// reads it too.
-std::string base_directory(const char* name) {
-    std::string value = value_of(name);
-    return value.starts_with('/') ? value : std::string();
-}
-
-// The data directory that nivex-setup noted, else the default one.
-int data_directory(std::string& dir, std::string& why) {
-    const std::string home = value_of("HOME");
-    std::string config = base_directory("XDG_CONFIG_HOME");
-    std::string data = base_directory("XDG_DATA_HOME");
-    if (home.empty() && (config.empty() || data.empty())) {
-        why = "HOME is not set; name the file with --file";
-        return 0;
-    }
-    if (config.empty()) config = home + "/.config";
-    if (data.empty()) data = home + "/.local/share";
-    std::string noted;
-    if (platform::read_whole_file(config + "/nivex/data-dir", noted, why)) {
-        dir = noted.substr(0, noted.find('\n'));
-        if (!dir.empty()) return 1;
-    }
-    dir = data + "/nivex";
-    return 1;
-}
-
-// The personal file that nivex opens in the data directory.
-int personal_file(std::string& path, std::string& why) {
-    std::string dir;
-    if (!data_directory(dir, why)) return 0;
-    if (!platform::is_directory(dir)) {
-        why = dir + ": no such directory; run nivex-setup first, or name the file with --file";
-        return 0;
-    }
-    std::string found;
-    const int held = platform::opened_entry(dir, personal_file_name, found, why);
-    if (held < 0) {
-        why = dir + ": " + why;
-        return 0;
-    }
-    path = dir + "/" + (held ? found : std::string(personal_file_name));
-    return 1;
-}
-
 ImportedEntry entry_of(const AddOptions& options) {
     ImportedEntry entry{two_char_number(options.date[0], options.date[1]),
                         two_char_number(options.date[2], options.date[3]), options.text};
@@ -351,7 +300,7 @@ int add_main(int argc, char** argv) {
     opterr = 0; // the problems are told in this tool's own words
     if (const int status = parse_command_line(argc, argv, options); status >= 0) return status;
     std::string path = options.file, why;
-    if (path.empty() && !personal_file(path, why)) {
+    if (path.empty() && !personal_file(path, why, "--file")) {
         say("nivex-add: " + why);
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "tools/import/month_files.hpp"
 #include "tools/import/output.hpp"
 #include "tools/import/source.hpp"
+#include "tools/import/sync.hpp"
 
 #include "calendar/date_context.hpp"
 #include "events/scan.hpp"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <getopt.h>
+#include <span>
 #include <string>
 
 namespace nivex::tools {
@@ -50,6 +52,10 @@ constexpr const char* help_text =
     "  -k, --kind=B|S|R       kind letter of calendar(1) and iCalendar entries:\n"
     "                         B birthdays, S events in history (the default for\n"
     "                         calendar(1)), R reminders (the default for iCalendar)\n"
+    "  -s, --sync             replace the lines of each FILE, or of each folder's\n"
+    "                         .vcf and .ics files, in a block of their own of the\n"
+    "                         --into file, else of the personal file; the other\n"
+    "                         lines stay as they are\n"
     "  -o, --out=DIR          write the month files into DIR (default: .), made\n"
     "                         with its parents when missing\n"
     "  -f, --force            replace month files that exist\n"
@@ -67,11 +73,17 @@ constexpr const char* help_text =
 constexpr std::string_view program_name = "nivex-import";
 
 constexpr option long_options[] = {
-    {"ahead", required_argument, nullptr, 'a'}, {"into", required_argument, nullptr, 'i'},
-    {"kind", required_argument, nullptr, 'k'},  {"out", required_argument, nullptr, 'o'},
-    {"force", no_argument, nullptr, 'f'},       {"include-dir", required_argument, nullptr, 'I'},
-    {"verbose", no_argument, nullptr, 'v'},     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},     {nullptr, 0, nullptr, 0},
+    {"ahead", required_argument, nullptr, 'a'},
+    {"into", required_argument, nullptr, 'i'},
+    {"kind", required_argument, nullptr, 'k'},
+    {"out", required_argument, nullptr, 'o'},
+    {"force", no_argument, nullptr, 'f'},
+    {"include-dir", required_argument, nullptr, 'I'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"sync", no_argument, nullptr, 's'},
+    {nullptr, 0, nullptr, 0},
 };
 
 struct ImportOptions {
@@ -81,6 +93,7 @@ struct ImportOptions {
     bool force = false;
     std::string into; // the file to merge into, or empty
     int ahead = 0;    // days of "soon" reminders, 0 for none
+    bool sync = false;
 };
 
 // calendar(1) entries are events in history unless the command line says otherwise.
@@ -114,6 +127,9 @@ int take_option(int option, char** argv, ImportOptions& options, ImportState& st
     case 'f':
         options.force = true;
         return -1;
+    case 's':
+        options.sync = true;
+        return -1;
     case 'I':
         state.include_dirs.push_back(value);
         return -1;
@@ -134,7 +150,7 @@ int take_option(int option, char** argv, ImportOptions& options, ImportState& st
 // -1 to go on, else the exit status.
 int parse_command_line(int argc, char** argv, ImportOptions& options, ImportState& state) {
     for (;;) {
-        const int option = ::getopt_long(argc, argv, ":a:i:k:o:fI:vhV", long_options, nullptr);
+        const int option = ::getopt_long(argc, argv, ":a:i:k:o:fI:vshV", long_options, nullptr);
         if (option == -1) break;
         if (const int status = take_option(option, argv, options, state); status >= 0)
             return status;
@@ -143,6 +159,9 @@ int parse_command_line(int argc, char** argv, ImportOptions& options, ImportStat
     if (!options.into.empty() && (options.out_given || options.force))
         return usage_error(program_name,
                            "--into writes one file; --out and --force are for month files");
+    if (options.sync && (options.out_given || options.force))
+        return usage_error(program_name,
+                           "--sync writes one file; --out and --force are for month files");
     return -1;
 }
 
@@ -184,6 +203,19 @@ void print_shortened(const ImportState& state, char kind) {
                          weekday ? 1 : 1 + most_continuation_lines,
                          weekday ? "line (a weekday's)" : "lines", shortened_mark.data());
     }
+}
+
+// Every source is named as its block is before anything is read.
+int sync_command(const ImportOptions& options, const ImportState& state,
+                 std::span<char* const> words) {
+    std::vector<std::string> names;
+    for (const char* word : words) {
+        std::string why;
+        names.push_back(source_name(word, why));
+        if (names.back().empty()) return usage_error(program_name, why);
+    }
+    return sync_sources(
+        {options.into, options.kind, options.ahead, state.include_dirs, state.verbose}, names);
 }
 
 int refuse_existing(const MonthFileNames& names) {
@@ -296,6 +328,7 @@ int import_main(int argc, char** argv) {
     opterr = 0; // the problems are told in this tool's own words
     if (const int status = parse_command_line(argc, argv, options, state); status >= 0)
         return status;
+    if (options.sync) return sync_command(options, state, {argv + optind, argv + argc});
     for (int i = optind; i < argc; ++i) import_file(argv[i], state);
     for (const std::string& note : state.notes) say(note);
     if (state.errors) {

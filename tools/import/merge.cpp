@@ -14,10 +14,6 @@
 
 namespace nivex::tools {
 
-namespace {
-
-// What makes two lines the same: kind, date field, a weekday flag and text,
-// whatever else columns 5 to 9 hold and whether a CR ends the line.
 std::string line_key(std::string_view line) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     const std::string_view text = line.size() > text_column ? line.substr(text_column) : "";
@@ -31,6 +27,8 @@ std::string_view line_end_of(std::string_view existing) {
     if (first_feed == std::string_view::npos) return "\r\n";
     return first_feed > 0 && existing[first_feed - 1] == '\r' ? "\r\n" : "\n";
 }
+
+namespace {
 
 // The records' keys: every line but the title, as the run reads them.
 // A line too long for the run's buffer has no key: no entry's lines are that long.

@@ -17,6 +17,14 @@ struct MergedFile {
     std::vector<std::string> added_lines; // without their line ends
 };
 
+// What makes two lines the same: kind, date field, a weekday flag and text,
+// whatever else columns 5 to 9 hold and whether a CR ends the line.
+std::string line_key(std::string_view line);
+
+// The line end of an event file's first line, which its new lines take: CR
+// LF for a file without one.
+std::string_view line_end_of(std::string_view existing);
+
 // The title of an event file that the importer makes.
 inline constexpr std::string_view imported_file_title =
     "NIVEX personal dates, imported by nivex-import";

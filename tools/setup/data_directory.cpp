@@ -265,6 +265,11 @@ int entries_in(const std::string& dir) {
 
 } // namespace
 
+std::string personal_file_in(const std::string& dir) {
+    const std::string found = entry_in(dir, "NIVEX.OWN");
+    return found.empty() ? dir + "/NIVEX.OWN" : found;
+}
+
 int prepare_data_directory(const Context& context, std::string& why) {
     if (platform::is_directory(context.data)) {
         tell("keeps the data directory " + context.data);

@@ -6,10 +6,12 @@
 #include "platform/file_system.hpp"
 #include "platform/whole_files.hpp"
 #include "tools/common/command_line.hpp"
+#include "tools/common/source_name.hpp"
 #include "tools/common/tool_main.hpp"
 #include "tools/setup/blocks.hpp"
 #include "tools/setup/setup.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <getopt.h>
 #include <string>
@@ -30,12 +32,17 @@ constexpr const char* usage_text =
     "Nothing of the user's is changed. Prints one line for each thing it does or\n"
     "leaves alone.\n"
     "\n"
-    "  -n, --dry-run   print what would be done and change nothing\n"
-    "      --own-only  month files of the user's own, holding only a title line,\n"
-    "                  instead of links to the bundled history\n"
-    "      --remove    take out everything that nivex-setup added\n"
-    "  -h, --help      show this help and exit\n"
-    "  -V, --version   show the version and exit\n"
+    "  -n, --dry-run      print what would be done and change nothing\n"
+    "      --own-only     month files of the user's own, holding only a title line,\n"
+    "                     instead of links to the bundled history\n"
+    "      --sync=SOURCE  every day and at login, bring the dates of SOURCE (a\n"
+    "                     folder that vdirsyncer keeps, or a .vcf or .ics file)\n"
+    "                     into the personal file with nivex-import --sync, after\n"
+    "                     a vdirsyncer sync; may be given more than once, and\n"
+    "                     replaces the sources of an earlier setup\n"
+    "      --remove       take out everything that nivex-setup added\n"
+    "  -h, --help         show this help and exit\n"
+    "  -V, --version      show the version and exit\n"
     "\n"
     "Exit status: 0 when everything is done, 1 when something failed or was\n"
     "refused, 2 for a wrong command line.\n";
@@ -47,10 +54,13 @@ int wrong_use(const std::string& problem) {
 // 1 when the run goes on; else 0 with the status to exit with in `status`
 // (after --help, --version or a wrong command line).
 int read_command_line(int argc, char** argv, Context& context, int& status) {
-    static constexpr option long_options[] = {
-        {"dry-run", no_argument, nullptr, 'n'}, {"own-only", no_argument, nullptr, 'o'},
-        {"remove", no_argument, nullptr, 'r'},  {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'}, {nullptr, 0, nullptr, 0}};
+    static constexpr option long_options[] = {{"dry-run", no_argument, nullptr, 'n'},
+                                              {"own-only", no_argument, nullptr, 'o'},
+                                              {"remove", no_argument, nullptr, 'r'},
+                                              {"help", no_argument, nullptr, 'h'},
+                                              {"version", no_argument, nullptr, 'V'},
+                                              {"sync", required_argument, nullptr, 's'},
+                                              {nullptr, 0, nullptr, 0}};
     opterr = 0;
     for (int c; (c = getopt_long(argc, argv, ":nhV", long_options, nullptr)) != -1;) {
         switch (c) {
@@ -63,6 +73,18 @@ int read_command_line(int argc, char** argv, Context& context, int& status) {
         case 'r':
             context.remove = true;
             break;
+        case 's': {
+            std::string why;
+            const std::string source = source_name(optarg, why);
+            context.sync_named = true;
+            if (source.empty()) {
+                status = wrong_use(why);
+                return 0;
+            }
+            if (std::find(context.sync.begin(), context.sync.end(), source) == context.sync.end())
+                context.sync.push_back(source);
+            break;
+        }
         case 'h':
             std::fputs(usage_text, stdout);
             status = 0;
@@ -82,6 +104,8 @@ int read_command_line(int argc, char** argv, Context& context, int& status) {
         status = wrong_use("the directory is empty");
     else if (context.remove && context.own_only)
         status = wrong_use("--remove and --own-only together");
+    else if (context.remove && context.sync_named)
+        status = wrong_use("--remove and --sync together");
     else {
         if (argc - optind == 1) context.named = argv[optind];
         return 1;
@@ -117,6 +141,10 @@ void read_notes(Context& context) {
         for (const std::string_view line : split_lines(text).lines)
             if (line.starts_with('/')) context.made.emplace_back(line);
     }
+    if (platform::read_whole_file(context.config + "/sync", text, why)) {
+        for (const std::string_view line : split_lines(text).lines)
+            if (line.starts_with('/')) context.noted_sync.emplace_back(line);
+    }
 }
 
 // Where this program and the files installed with it are.
@@ -128,6 +156,7 @@ int find_installation(Context& context, std::string& why) {
     }
     const std::string bin = platform::directory_of(self);
     context.program = bin + "/nivex";
+    context.importer = bin + "/nivex-import";
     const std::string installed = bin + "/" + NIVEX_SETUP_DATA_FROM_BIN;
     if (platform::is_directory(installed)) context.installed = platform::canonical_path(installed);
     if (context.remove) return 1;
@@ -205,6 +234,21 @@ int ask_zsh_directory(Context& context, std::string& why) {
     return 1;
 }
 
+// The first executable file of that name in a folder of PATH, else the fallback.
+std::string on_path(const std::string& name, const std::string& fallback) {
+    const char* path = platform::environment_value("PATH");
+    for (std::string_view rest = path ? path : ""; !rest.empty();) {
+        const std::size_t colon = std::min(rest.find(':'), rest.size());
+        const std::string_view dir = rest.substr(0, colon);
+        rest.remove_prefix(std::min(colon + 1, rest.size()));
+        if (!dir.starts_with('/')) continue;
+        const std::string candidate = std::string(dir) + "/" + name;
+        const platform::EntryStatus status = platform::followed_status(candidate);
+        if (status.kind == platform::EntryKind::file && (status.mode & 0111)) return candidate;
+    }
+    return fallback;
+}
+
 int build_context(Context& context, std::string& why) {
     const char* home = platform::environment_value("HOME");
     if (!home || home[0] != '/') {
@@ -218,7 +262,11 @@ int build_context(Context& context, std::string& why) {
     }
     context.real_home = platform::canonical_path(context.home);
     if (!refuse_for_root(context, why) || !find_installation(context, why)) return 0;
-    context.config = directory_from("XDG_CONFIG_HOME", context.home + "/.config") + "/nivex";
+    const std::string config = directory_from("XDG_CONFIG_HOME", context.home + "/.config");
+    context.config = config + "/nivex";
+    context.units = config + "/systemd/user";
+    context.systemd = platform::is_directory("/run/systemd/system");
+    context.vdirsyncer = on_path("vdirsyncer", "/usr/bin/vdirsyncer");
     context.standard = directory_from("XDG_DATA_HOME", context.home + "/.local/share") + "/nivex";
     read_notes(context);
     if (!context.named.empty())

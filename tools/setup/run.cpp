@@ -75,7 +75,7 @@ int checks(const Context& context, StartupChoice& choice, std::vector<GreetingPl
                              "directory for your own dates only";
         return 0;
     }
-    return plan_greeting(context, choice, plans, why);
+    return check_sync(context, why) && plan_greeting(context, choice, plans, why);
 }
 
 // The directories setup made, this run's among them when it makes it.
@@ -168,9 +168,11 @@ std::vector<std::string> data_directories(const Context& context) {
 // among them), and in the notes' folder.
 bool is_leftover(std::string_view name) {
     static constexpr std::string_view ours[] = {
-        ".bashrc", ".bash_profile", ".bash_login", ".profile", ".zshrc",
-        ".kshrc",  ".mkshrc",       ".tcshrc",     ".cshrc",   "data-dir",
-        "made",    "nivex.fish",    "NIVEX.EXE",   "NIVEX.OWN"};
+        ".bashrc",         ".bash_profile", ".bash_login", ".profile",
+        ".zshrc",          ".kshrc",        ".mkshrc",     ".tcshrc",
+        ".cshrc",          "data-dir",      "made",        "nivex.fish",
+        "NIVEX.EXE",       "NIVEX.OWN",     "sync",        "nivex-sync.service",
+        "nivex-sync.timer"};
     if (name.find(".nivex-setup.") != std::string_view::npos || name.ends_with(".nivex-link"))
         return true;
     constexpr std::string_view pending = ".nivex-new";
@@ -253,7 +255,7 @@ int set_up(const Context& context, std::string& why) {
         !prepare_data_directory(context, why) ||
         (moving && !clean_data_directory(context, context.noted, true, why)) ||
         !write_data_dir_note(context, why) || !forget_gone(context, made, why) ||
-        !put_greeting(context, plans, choice.fish, why))
+        !put_greeting(context, plans, choice.fish, why) || !put_sync(context, why))
         return 0;
     tell_notes(context, choice);
     return 1;
@@ -263,12 +265,15 @@ int take_out(const Context& context, std::string& why) {
     std::vector<std::string> folders;
     for (const std::string& file : every_startup_file(context.facts))
         folders.push_back(platform::directory_of(file));
-    if (!remove_leftovers_beside(context, folders, why) || !remove_greeting(context, why)) return 0;
+    if (!remove_leftovers_beside(context, folders, why) || !remove_greeting(context, why) ||
+        !remove_sync(context, why))
+        return 0;
     for (const std::string& dir : data_directories(context))
         if (!remove_leftovers(context, dir, why) || !clean_data_directory(context, dir, false, why))
             return 0;
     if (!remove_note(context, context.config + "/data-dir", why) ||
-        !remove_note(context, context.config + "/made", why))
+        !remove_note(context, context.config + "/made", why) ||
+        !remove_note(context, context.config + "/sync", why))
         return 0;
     if (!context.dry_run) platform::remove_directory(context.config, why);
     why.clear();

@@ -26,6 +26,14 @@ struct Context {
     std::string standard;          // ${XDG_DATA_HOME:-~/.local/share}/nivex
     std::string data;              // the data directory of this run
     HomeFacts facts;
+
+    bool sync_named = false;             // --sync given: its sources replace the noted ones
+    std::vector<std::string> sync;       // the sources of --sync, named as nivex-import names them
+    std::vector<std::string> noted_sync; // the sources named in config/sync
+    bool systemd = false;                // systemd runs the system, and the user's timers
+    std::string units;                   // ${XDG_CONFIG_HOME:-~/.config}/systemd/user
+    std::string importer;                // the nivex-import installed beside nivex-setup
+    std::string vdirsyncer;              // as found on PATH, else Debian's
 };
 
 inline constexpr const char* program_name = "nivex-setup";
@@ -64,6 +72,20 @@ int remove_greeting(const Context& context, std::string& why);
 int prepare_data_directory(const Context& context, std::string& why);
 int clean_data_directory(const Context& context, const std::string& dir, bool moving,
                          std::string& why);
+
+// The personal file that nivex opens in `dir`, found or to be made.
+std::string personal_file_in(const std::string& dir);
+
+// The daily sync of the sources into the personal file: the sources (those
+// of --sync, else the noted ones), the job's units, the check that comes
+// before any change, the units (or the crontab line) put in place, and taken
+// out.
+std::vector<std::string> sync_sources(const Context& context);
+std::string service_unit(const Context& context);
+std::string timer_unit();
+int check_sync(const Context& context, std::string& why);
+int put_sync(const Context& context, std::string& why);
+int remove_sync(const Context& context, std::string& why);
 
 // Temporary files that a stopped run left in `dir`, removed.
 int remove_leftovers(const Context& context, const std::string& dir, std::string& why);
