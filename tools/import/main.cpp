@@ -152,6 +152,11 @@ void print_skipped(const ImportState& state) {
         if (state.skipped[why])
             std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
                          static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+    if (state.zones_unknown > 0)
+        std::fprintf(stderr,
+                     "nivex-import: %d %s in a time zone not known (TZID) kept the date as "
+                     "written\n",
+                     state.zones_unknown, state.zones_unknown == 1 ? "event" : "events");
     if (state.controls_dropped > 0)
         std::fprintf(stderr, "nivex-import: %d control character%s taken out of the texts\n",
                      state.controls_dropped, state.controls_dropped == 1 ? "" : "s");
