@@ -198,14 +198,24 @@ int refuse_existing(const MonthFileNames& names) {
 }
 
 // The month files' bytes; 0, with each day named, when a day would get more
-// lines than a run shows, as the checker counts them.
+// lines than a run shows, as the checker counts them: with the lines of the
+// personal file beside them, which a run reads in every month.
 int month_texts(const ImportOptions& options, const ImportState& state, const MonthFileNames& names,
                 std::array<std::string, 13>& texts) {
+    std::vector<EventFile> own;
+    std::string why;
+    if (!read_together_with(names.path[1], own, why)) {
+        say("nivex-import: cannot count the lines of each day: " + why);
+        say("nivex-import: nothing written");
+        return 0;
+    }
     bool crowded = false;
     for (int month = 1; month <= 12; ++month) {
         texts[month] = month_file_text(month, calendar_kind(options), state.entries);
-        for (const std::string& day : crowded_day_problems(names.path[month], texts[month])) {
-            say("nivex-import: " + names.path[month] + ": " + day);
+        std::vector<EventFile> together{{names.path[month], texts[month]}};
+        together.insert(together.end(), own.begin(), own.end());
+        for (const std::string& problem : crowded_day_problems(together, month)) {
+            say("nivex-import: " + names.path[month] + ": " + problem);
             crowded = true;
         }
     }

@@ -448,7 +448,7 @@ void take_property(Card& card, Property property) {
 } // namespace
 
 void read_vcards(std::string_view bytes, const std::string& path, ImportState& state) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    bytes = without_byte_order_mark(bytes);
     // The cards open now: a 2.1 card may hold another, its AGENT's, which
     // is a card of its own. A card without its END ends where the next
     // one begins, or with the file, and is counted.
