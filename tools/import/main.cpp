@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <getopt.h>
+#include <set>
 #include <string>
 
 namespace nivex::tools {
@@ -243,9 +244,20 @@ int prepare_month_files(const MonthFileNames& names, const std::array<std::strin
     return 1;
 }
 
+// An entry whose lines an earlier one gave already is written once, as
+// --into does; gives how many were left out.
+int drop_repeats(std::vector<ImportedEntry>& entries, char kind) {
+    std::set<std::vector<std::string>> seen;
+    const auto before = entries.size();
+    std::erase_if(entries, [&](const ImportedEntry& entry) {
+        return !seen.insert(entry_lines(kind, entry)).second;
+    });
+    return static_cast<int>(before - entries.size());
+}
+
 // Every file is written in full before any is named, and without --force
 // none that exists, or that appears meanwhile, is replaced.
-int write_month_files(const ImportOptions& options, const ImportState& state) {
+int write_month_files(const ImportOptions& options, ImportState& state) {
     if (!platform::is_directory(options.out_dir)) {
         say("nivex-import: " + options.out_dir + " is no directory");
         return 1;
@@ -265,6 +277,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     bool any_exists = false;
     for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
+    const int repeated = drop_repeats(state.entries, calendar_kind(options));
     std::array<std::string, 13> texts;
     if (!month_texts(options, state, names, texts)) return 1;
     std::array<platform::PendingFile, 12> files;
@@ -277,6 +290,9 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
         return 1;
     }
     print_summary(state, names, lines_per_month);
+    if (repeated > 0)
+        std::fprintf(stderr, "nivex-import: %d %s repeated in the input written once\n", repeated,
+                     repeated == 1 ? "entry" : "entries");
     print_shortened(state, calendar_kind(options));
     return 0;
 }
