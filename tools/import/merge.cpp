@@ -122,7 +122,8 @@ int add_locked(const EventFileAddition& addition, const std::string& target, boo
         return 0;
     }
     std::vector<EventFile> together{{shown, merged.bytes}};
-    if (!read_together_with(target, together, why)) {
+    // The files beside the name the user gave, which a run reads as the data directory.
+    if (!read_together_with(shown, together, why)) {
         problems.push_back("cannot count the lines of each day: " + why + "; nothing written");
         return 0;
     }
