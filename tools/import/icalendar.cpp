@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace nivex::tools {
@@ -64,6 +65,7 @@ struct Reading {
     std::map<std::string, const GivenComponent*> file_zones; // the VTIMEZONEs, by TZID
     std::map<std::string, std::unique_ptr<icaltimezone, ZoneFree>> zones_read;
     std::map<std::string, std::optional<Move>> moves; // by zone and time, once worked out
+    std::map<std::string, std::string> zone_paths;    // the zone database's file of each TZID
     int year = 0; // this year where the user is, whose occurrence places a time
 };
 
@@ -160,7 +162,11 @@ int occurrence_year(const Reading& reading, int month, int day) {
 // zone of that name, else the file's VTIMEZONE; none when neither knows it.
 std::optional<std::int64_t> seconds_in(Reading& reading, const icaltimetype& time,
                                        const std::string& tzid) {
-    const std::string zone_path = platform::zone_file(without_producer_prefix(tzid));
+    const auto known = reading.zone_paths.find(tzid);
+    const std::string& zone_path = known != reading.zone_paths.end()
+                                       ? known->second
+                                       : reading.zone_paths[tzid] =
+                                             platform::zone_file(without_producer_prefix(tzid));
     if (!zone_path.empty())
         return platform::seconds_at(
             {time.year, time.month, time.day, time.hour, time.minute, time.second}, zone_path);
@@ -169,34 +175,46 @@ std::optional<std::int64_t> seconds_in(Reading& reading, const icaltimetype& tim
     return std::nullopt;
 }
 
+std::string move_key(const icaltimetype& time, const std::string& tzid) {
+    return tzid + '\n' + std::to_string(time.month) + ' ' + std::to_string(time.day) + ' ' +
+           std::to_string(time.hour) + ' ' + std::to_string(time.minute) + ' ' +
+           std::to_string(time.second);
+}
+
+// The occurrence that stands for a time: this year's, as the line shows every year.
+icaltimetype occurrence_of(const Reading& reading, icaltimetype time) {
+    time.year = occurrence_year(reading, time.month, time.day);
+    time.zone = nullptr;
+    return time;
+}
+
+std::optional<std::int64_t> occurrence_seconds(Reading& reading, const icaltimetype& occurrence,
+                                               const std::string& tzid) {
+    if (!tzid.empty()) return seconds_in(reading, occurrence, tzid);
+    return platform::seconds_at({occurrence.year, occurrence.month, occurrence.day, occurrence.hour,
+                                 occurrence.minute, occurrence.second},
+                                {});
+}
+
+std::optional<Move> move_at(const icaltimetype& occurrence,
+                            const std::optional<std::int64_t>& seconds) {
+    if (!seconds) return std::nullopt;
+    const platform::CivilTime here = platform::user_time_at(*seconds);
+    using namespace std::chrono;
+    const sys_days day_here =
+        year_month_day{year{here.year}, month{static_cast<unsigned>(here.month)},
+                       day{static_cast<unsigned>(here.day)}};
+    return Move{(day_here - day_of(occurrence)).count(), here.hour, here.minute, here.second};
+}
+
 // How a time of a zone (UTC when `tzid` is empty) moves to be where the user
-// is, taken from this year's occurrence, as the line shows every year.
+// is, taken from this year's occurrence.
 std::optional<Move> move_of(Reading& reading, const icaltimetype& time, const std::string& tzid) {
-    const std::string key = tzid + '\n' + std::to_string(time.month) + ' ' +
-                            std::to_string(time.day) + ' ' + std::to_string(time.hour) + ' ' +
-                            std::to_string(time.minute) + ' ' + std::to_string(time.second);
+    const std::string key = move_key(time, tzid);
     if (const auto known = reading.moves.find(key); known != reading.moves.end())
         return known->second;
-    icaltimetype occurrence = time;
-    occurrence.year = occurrence_year(reading, time.month, time.day);
-    occurrence.zone = nullptr;
-    const std::optional<std::int64_t> seconds =
-        tzid.empty() ? std::optional<std::int64_t>(platform::seconds_at(
-                           {occurrence.year, occurrence.month, occurrence.day, occurrence.hour,
-                            occurrence.minute, occurrence.second},
-                           {}))
-                     : seconds_in(reading, occurrence, tzid);
-    std::optional<Move> move;
-    if (seconds) {
-        const platform::CivilTime here = platform::user_time_at(*seconds);
-        using namespace std::chrono;
-        const sys_days day_here =
-            year_month_day{year{here.year}, month{static_cast<unsigned>(here.month)},
-                           day{static_cast<unsigned>(here.day)}};
-        move = Move{(day_here - day_of(occurrence)).count(), here.hour, here.minute, here.second};
-    }
-    reading.moves[key] = move;
-    return move;
+    const icaltimetype occurrence = occurrence_of(reading, time);
+    return reading.moves[key] = move_at(occurrence, occurrence_seconds(reading, occurrence, tzid));
 }
 
 // A time of the event as it is where the user is: a timed one in a zone
@@ -592,7 +610,49 @@ void count_unknown_zone(ImportState& state, const Event& event, const std::strin
                               event.zone_unknown + ": " + name);
 }
 
+// The timed values of an event, each with the zone it is in: the start, the
+// end, the RDATEs and the RECURRENCE-ID; UTC as an empty zone.
+std::vector<std::pair<icaltimetype, std::string>> timed_values(const Event& event) {
+    std::vector<std::pair<icaltimetype, std::string>> values;
+    const auto add = [&](const icaltimetype& time, icalproperty* property) {
+        if (time.is_date || !is_date(time)) return;
+        const std::string tzid = zone_of(property);
+        if (icaltime_is_utc(time))
+            values.emplace_back(time, std::string());
+        else if (!tzid.empty() || !event.calendar_zone.empty())
+            values.emplace_back(time, tzid.empty() ? event.calendar_zone : tzid);
+    };
+    icalproperty* start = first_of(event, ICAL_DTSTART_PROPERTY);
+    icalproperty* end = first_of(event, ICAL_DTEND_PROPERTY);
+    add(icalcomponent_get_dtstart(event.component), start);
+    add(icalcomponent_get_dtend(event.component), end ? end : start);
+    for (icalproperty* rdate = first_of(event, ICAL_RDATE_PROPERTY); rdate;
+         rdate = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
+        add(icaltime_is_null_time(value.time) ? value.period.start : value.time, rdate);
+    }
+    if (icalproperty* id = first_of(event, ICAL_RECURRENCEID_PROPERTY))
+        add(icalcomponent_get_recurrenceid(event.component), id);
+    return values;
+}
+
+// Works out the moves of all the events' times before they are read, zone
+// by zone and then all where the user is, so that the C library loads each
+// zone once, not twice for every time.
+void plan_moves(Reading& reading) {
+    std::map<std::string, std::map<std::string, icaltimetype>> by_zone; // occurrences by key
+    for (const Event& event : reading.events)
+        for (const auto& [time, tzid] : timed_values(event))
+            by_zone[tzid].emplace(move_key(time, tzid), occurrence_of(reading, time));
+    std::vector<std::tuple<std::string, icaltimetype, std::optional<std::int64_t>>> seconds;
+    for (const auto& [tzid, times] : by_zone)
+        for (const auto& [key, occurrence] : times)
+            seconds.emplace_back(key, occurrence, occurrence_seconds(reading, occurrence, tzid));
+    for (const auto& [key, occurrence, at] : seconds) reading.moves[key] = move_at(occurrence, at);
+}
+
 void read_events(Reading& reading) {
+    plan_moves(reading);
     for (const Event& event : reading.events) {
         if (event.unended || event.uid.empty()) continue;
         if (!event.instance) {
@@ -677,7 +737,7 @@ int read_icalendar(std::string_view bytes, const std::string& path, ImportState&
                                      " deep; no calendar read from it");
     // A fault in the input is the parser's to report in the tree, not to abort on.
     icalerror_set_errors_are_fatal(0);
-    Reading reading{state, path, {}, {}, {}, {}, {}, {}, {}, platform::user_year()};
+    Reading reading{state, path, {}, {}, {}, {}, {}, {}, {}, {}, platform::user_year()};
     std::vector<OwnedComponent> parsed;
     std::vector<Unread> unread;
     parse_events(reading, checked, parsed, unread);
