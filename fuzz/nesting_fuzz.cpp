@@ -57,7 +57,8 @@ std::size_t head_end(const std::string& line) {
 std::string component_of(const std::string& line) {
     const std::size_t colon = head_end(line);
     std::string name = colon == std::string::npos ? std::string() : line.substr(colon + 1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
+        name.pop_back();
     return nivex::upper_cased(name);
 }
 
