@@ -1,12 +1,14 @@
-// Arbitrary bytes as an iCalendar text for the check of its BEGIN and END
-// lines that runs before libical reads it. What it gives libical nests no
-// deeper than the limit, closes every component it opens in order, holds no
-// event inside an event and marks each event with its line; a text it
-// refuses does nest too deep, at the line it names.
+// Arbitrary bytes as an iCalendar text for the check of its content lines
+// that runs before libical reads any of it. What it gives libical of each
+// component begins and ends as that component, holds only the observances
+// of a zone, keeps within the limits, carries no TZID parameter and stays
+// within a bound linear in the input; a text it refuses does nest deeper
+// than the limit, counting every BEGIN.
 #include "fuzz/harness.hpp"
 #include "platform/ascii.hpp"
 #include "tools/import/component_nesting.hpp"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@
 namespace {
 
 using nivex::fuzz::expect;
+namespace tools = nivex::tools;
 
 // The text's lines as libical reads them: folds joined, line ends gone.
 std::vector<std::string> logical_lines(std::string_view text) {
@@ -34,56 +37,93 @@ std::vector<std::string> logical_lines(std::string_view text) {
     return lines;
 }
 
-std::string name_after(const std::string& line, std::string_view head) {
-    if (line.size() <= head.size() || !nivex::same_folded(line.substr(0, head.size()), head))
-        return {};
-    std::string name = line.substr(head.size());
+bool has_name(const std::string& line, std::string_view name) {
+    return line.size() > name.size() && nivex::same_folded(line.substr(0, name.size()), name) &&
+           (line[name.size()] == ':' || line[name.size()] == ';');
+}
+
+// The colon that ends a line's name and parameters: the first outside
+// double quotes, else the first.
+std::size_t head_end(const std::string& line) {
+    bool quoted = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '"') quoted = !quoted;
+        if (line[at] == ':' && !quoted) return at;
+    }
+    return line.find(':');
+}
+
+// The component a BEGIN or END line names, upper-cased.
+std::string component_of(const std::string& line) {
+    const std::size_t colon = head_end(line);
+    std::string name = colon == std::string::npos ? std::string() : line.substr(colon + 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
         name.pop_back();
     return nivex::upper_cased(name);
 }
 
-// The deepest nesting of the text's BEGIN lines, END lines ignored when they
-// close nothing open, as the check does.
+// The deepest nesting of the text's BEGIN lines, whatever they name, an
+// END ignored when it closes nothing open, as the check counts.
 int deepest_of(const std::vector<std::string>& lines) {
     std::vector<std::string> open;
     int deepest = 0;
     for (const std::string& line : lines) {
-        if (std::string name = name_after(line, "BEGIN:"); !name.empty()) {
-            if (name == "VEVENT" || name == "VCALENDAR")
-                for (std::size_t i = open.size(); i-- > 0;)
-                    if (open[i] == name) {
-                        open.resize(i);
-                        break;
-                    }
-            open.push_back(name);
-            deepest = std::max(deepest, static_cast<int>(open.size()));
-        } else if (const std::string closed = name_after(line, "END:"); !closed.empty()) {
+        const bool begins = has_name(line, "BEGIN");
+        if (!begins && !has_name(line, "END")) continue;
+        const std::string name = component_of(line);
+        const bool closes = !begins || name == "VEVENT" || name == "VCALENDAR";
+        if (closes)
             for (std::size_t i = open.size(); i-- > 0;)
-                if (open[i] == closed) {
+                if (open[i] == name) {
                     open.resize(i);
                     break;
                 }
-        }
+        if (!begins) continue;
+        open.push_back(name);
+        deepest = std::max(deepest, static_cast<int>(open.size()));
+        if (deepest > tools::deepest_nesting) return deepest;
     }
     return deepest;
 }
 
-void check_given(const std::vector<std::string>& lines) {
+// One component's text: its BEGIN and END, inside them only `inner`
+// components, each property line within the limits and its TZIDs renamed.
+void check_given(const tools::GivenComponent& given, std::string_view kind,
+                 std::string_view inner) {
+    const std::vector<std::string> lines = logical_lines(given.text);
+    expect(lines.size() >= 2);
+    expect(lines.front() == "BEGIN:" + std::string(kind));
+    expect(lines.back() == "END:" + std::string(kind));
     std::vector<std::string> open;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (std::string name = name_after(lines[i], "BEGIN:"); !name.empty()) {
-            const bool event = name == "VEVENT";
-            for (const std::string& outer : open) expect(!event || outer != "VEVENT");
+    std::map<std::string, int> counts;
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.starts_with("BEGIN:")) {
+            const std::string name = line.substr(6);
+            expect(open.empty() && inner.find(name) != std::string_view::npos);
             open.push_back(name);
-            expect(open.size() <= static_cast<std::size_t>(nivex::tools::deepest_nesting));
-            if (event) {
-                expect(i + 1 < lines.size());
-                expect(lines[i + 1].starts_with(std::string(nivex::tools::line_mark) + ":"));
-            }
-        } else if (const std::string closed = name_after(lines[i], "END:"); !closed.empty()) {
-            expect(!open.empty() && open.back() == closed);
+            counts.clear();
+            continue;
+        }
+        if (line.starts_with("END:")) {
+            expect(!open.empty() && open.back() == line.substr(4));
             open.pop_back();
+            counts.clear();
+            continue;
+        }
+        const std::size_t head = line.find_first_of(";:");
+        expect(head != std::string::npos && head > 0);
+        expect(++counts[nivex::upper_cased(line.substr(0, head))] <=
+               tools::most_properties_of_a_name);
+        expect(line.size() <= tools::longest_content_line +
+                                  (tools::zone_parameter.size() - 4) * tools::most_parameters);
+        const std::string upper = nivex::upper_cased(line);
+        for (std::size_t at = upper.find(";TZID="); at != std::string::npos;
+             at = upper.find(";TZID=", at + 1)) {
+            // Only inside a quoted value, or the value after the head.
+            const std::string before = line.substr(0, at);
+            const bool in_quotes = std::count(before.begin(), before.end(), '"') % 2 == 1;
+            expect(in_quotes || before.find(':') != std::string::npos);
         }
     }
     expect(open.empty());
@@ -93,17 +133,31 @@ void check_given(const std::vector<std::string>& lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    nivex::tools::CheckedCalendar checked;
-    const int accepted = nivex::tools::check_nesting(bytes, checked);
+    tools::CheckedCalendar checked;
+    const int accepted = tools::check_nesting(bytes, checked);
     const std::vector<std::string> lines = logical_lines(bytes);
     if (!accepted) {
         expect(checked.too_deep_at >= 1 && checked.too_deep_at <= lines.size() + size);
-        expect(deepest_of(lines) > nivex::tools::deepest_nesting);
+        expect(deepest_of(lines) > tools::deepest_nesting);
         return 0;
     }
-    expect(deepest_of(lines) <= nivex::tools::deepest_nesting);
-    // Linear: each BEGIN adds at most its mark and the END of what it closes.
-    expect(checked.text.size() <= 4 * size + 64);
-    check_given(logical_lines(checked.text));
+    expect(deepest_of(lines) <= tools::deepest_nesting);
+    std::size_t given = 0;
+    for (const tools::GivenComponent& event : checked.events) {
+        given += event.text.size();
+        if (event.inside_other || event.oversize != tools::Oversize::none) {
+            expect(event.text.empty() || event.inside_other);
+            continue;
+        }
+        check_given(event, "VEVENT", "");
+    }
+    for (const tools::GivenComponent& zone : checked.zones) {
+        given += zone.text.size();
+        if (zone.oversize == tools::Oversize::none)
+            check_given(zone, "VTIMEZONE", "STANDARD DAYLIGHT");
+    }
+    // Linear: each line once, with its renamed TZIDs, a line end and the
+    // BEGIN and END of what holds it.
+    expect(given <= 3 * size + 64 * (checked.events.size() + checked.zones.size() + 1));
     return 0;
 }

@@ -26,9 +26,11 @@ fi
 CXX=clang++ cmake -S fuzz -B build-fuzz >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
 
+# The readers of outside files take inputs up to 1 MiB, long enough for the
+# nesting, the folds and the runs of properties that slow a parser down.
 declare -A max_len=([scan_fuzz]=100000 [day_numbers_fuzz]=64 [date_word_fuzz]=24
-                   [vcard_fuzz]=8192 [icalendar_fuzz]=8192 [check_fuzz]=100000
-                   [calendar_import_fuzz]=8192 [nesting_fuzz]=16384)
+                   [vcard_fuzz]=1048576 [icalendar_fuzz]=1048576 [check_fuzz]=100000
+                   [calendar_import_fuzz]=1048576 [nesting_fuzz]=1048576)
 declare -A dict=([scan_fuzz]=fuzz/scan.dict [vcard_fuzz]=fuzz/vcard.dict
                  [icalendar_fuzz]=fuzz/icalendar.dict [check_fuzz]=fuzz/scan.dict
                  [nesting_fuzz]=fuzz/icalendar.dict)

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,12 +291,32 @@ double seconds_now() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// A directory that the user may not write may still hold a lock file to read.
+// A lock made here is readable by all, whatever the umask, so that another
+// user who may write the directory can take it too; flock needs no more than
+// a descriptor to read. A lock that may not be written, or a directory that
+// may not be, is taken through one.
 FileHandle open_lock_file(const std::string& path) {
-    FileHandle file{::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (!file && (errno == EACCES || errno == EROFS))
+    FileHandle file{::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
+    if (file) {
+        ::fchmod(file.fd(), 0644);
+        return file;
+    }
+    if (errno == EEXIST) file = FileHandle{::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC)};
+    if (!file && (errno == EACCES || errno == EROFS || errno == EPERM))
         file = FileHandle{::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
     return file;
+}
+
+// "Permission denied; the lock belongs to user alice (uid 1001)", for a lock
+// that cannot be opened at all.
+std::string lock_refusal(const std::string& path, int error) {
+    std::string why = std::strerror(error);
+    struct stat info;
+    if (error != EACCES || ::lstat(path.c_str(), &info) != 0) return why;
+    const passwd* owner = ::getpwuid(info.st_uid);
+    const std::string uid = std::to_string(info.st_uid);
+    return why + "; the lock belongs to " +
+           (owner ? "user " + std::string(owner->pw_name) + " (uid " + uid + ")" : "uid " + uid);
 }
 
 } // namespace
@@ -304,7 +325,7 @@ int lock_directory(const std::string& dir, FileHandle& lock, std::string& why) {
     const std::string path = (dir.ends_with('/') ? dir : dir + "/") + ".nivex.lock";
     lock = open_lock_file(path);
     if (!lock) {
-        why = path + ": " + (errno == ELOOP ? "is a symbolic link" : std::strerror(errno));
+        why = path + ": " + (errno == ELOOP ? "is a symbolic link" : lock_refusal(path, errno));
         return -1;
     }
     const double until = seconds_now() + lock_wait_seconds;

@@ -75,10 +75,10 @@ TEST(ImportFormats, EachExportIntoANewFile) {
          "R07280803 Lake house with the Hendersons\r\n"
          "R12241231 Office closed between the years\r\n",
          "nivex-import: OWN: 3 lines added, 0 already there\n"},
-        // 23:30 in New York, already the 16th in UTC, is the 15th.
+        // 23:30 in New York is already the 16th where the tests run, in UTC.
         {"monthly.ics",
          {},
-         "R0015     Pay the rent online before midnight\r\n",
+         "R0016     Pay the rent online before midnight\r\n",
          "nivex-import: OWN: 1 line added, 0 already there\n"},
         // Every Tuesday: a range over every day of every month, flag 3.
         {"weekly.ics",
@@ -101,7 +101,7 @@ TEST(ImportFormats, TheContentDecidesNotTheName) {
         run_import({"--into", "OWN", "contacts.txt", "calendar.vcf", "dates.ics"}, dir.path());
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(read_file(dir.path() / "OWN"),
-              std::string(imported_title) + "R0015     Pay the rent online before midnight\r\n"
+              std::string(imported_title) + "R0016     Pay the rent online before midnight\r\n"
                                             "B0229     Leap Day Lee\r\n"
                                             "B0412     Amara Nwosu\r\n"
                                             "S0412     A calendar(1) file, whatever its name\r\n"
@@ -157,7 +157,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
                          "nivex-import: skipped:\n"
                          "        1  card without a date\n");
     EXPECT_EQ(first.status, 0);
-    const std::string merged = own + "R0015     Pay the rent online before midnight\n"
+    const std::string merged = own + "R0016     Pay the rent online before midnight\n"
                                      "R01010101 Office closed between the years\n"
                                      "B01071952 Hiroshi Tanaka\n"
                                      "R0529     Anniversary of Rosa Quintero, 1999\n"
@@ -200,7 +200,7 @@ TEST(Into, RoundTripKeepsTheFileAndAddsNothingTwice) {
         {"2026-12-31 09:00:00", "\nAnd remember...\r\n   Office closed between the years\n\r\n"},
         {"2027-01-01 09:00:00", "\nAnd remember...\r\n   Write the new year right\n"
                                 "   Office closed between the years\n\r\n"},
-        {"2026-05-15 09:00:00",
+        {"2026-05-16 09:00:00",
          "\nAnd remember...\r\n   Pay the rent online before midnight\n\r\n"},
     };
     for (const Day& day : days) {

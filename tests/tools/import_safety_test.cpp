@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -25,31 +26,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* test_user = "nivex-test";
+// Ids that no user and no group of the machine has, from this one up: the
+// tests run as them, so that they make no user and leave none behind.
+std::vector<uid_t> free_ids(std::size_t count) {
+    std::vector<uid_t> ids;
+    for (uid_t id = 61000; id < 62000 && ids.size() < count; ++id)
+        if (!::getpwuid(id) && !::getgrgid(id)) ids.push_back(id);
+    return ids;
+}
 
-// A user without privileges to run as: this one, or, for root, one made for
-// the tests. False with the reason when there is none.
+// A user without privileges to run as: this one, or, for root, an id of no
+// user and no group. False with the reason when there is none.
 bool unprivileged_user(uid_t& uid, gid_t& gid, std::string& why) {
     if (::geteuid() != 0) {
         uid = ::geteuid();
         gid = ::getegid();
         return true;
     }
-    if (!::getpwnam(test_user)) {
-        const std::string add = "useradd --system --no-create-home --shell /usr/sbin/nologin " +
-                                std::string(test_user) + " >/dev/null 2>&1";
-        if (std::system(add.c_str()) != 0 && !::getpwnam(test_user)) {
-            why = "cannot create the user " + std::string(test_user) + " (useradd failed)";
-            return false;
-        }
-    }
-    const passwd* user = ::getpwnam(test_user);
-    if (!user) {
-        why = "no user " + std::string(test_user);
+    const std::vector<uid_t> ids = free_ids(1);
+    if (ids.empty()) {
+        why = "no id free of users and groups";
         return false;
     }
-    uid = user->pw_uid;
-    gid = user->pw_gid;
+    uid = ids[0];
+    gid = ids[0];
     return true;
 }
 
@@ -113,6 +113,39 @@ TEST(ImportSafety, InADirectoryThatCannotBeListedOnlyTheExactNameCounts) {
     fs::permissions(dir.path() / "out", fs::perms(0700));
     EXPECT_EQ(read_file(dir.path() / "out/nivex.jan"), "mine\r\nS0115     lower-case January\r\n");
     EXPECT_EQ(directory_contents(dir.path() / "out").size(), 13u);
+}
+
+// A directory that several users write, as /tmp is: the lock that one made,
+// whatever the umask, is the others' to take too; one that none but its
+// owner may open is refused with the owner named.
+TEST(ImportSafety, ALockIsSharedWithTheOtherUsersOfADirectory) {
+    if (::geteuid() != 0) GTEST_SKIP() << "two users are needed, which only root can be";
+    const std::vector<uid_t> ids = free_ids(2);
+    if (ids.size() < 2) GTEST_SKIP() << "no two ids free of users and groups";
+    const TempDir dir;
+    const fs::path shared = dir.path() / "shared";
+    dir.write("shared/a.cal", "05/01\tThe first user's\n");
+    dir.write("shared/b.cal", "05/02\tThe second user's\n");
+    fs::permissions(shared, fs::perms(01777));
+    const Outcome first = run_as(
+        ids[0], ids[0], "/bin/sh",
+        {"-c", "umask 077 && exec " + std::string(NIVEX_IMPORT_BINARY) + " --into A.OWN a.cal"},
+        shared);
+    EXPECT_EQ(first.status, 0) << first.err;
+    struct stat lock {};
+    ASSERT_EQ(::lstat((shared / lock_file_name).c_str(), &lock), 0);
+    EXPECT_EQ(lock.st_uid, ids[0]);
+    EXPECT_EQ(lock.st_mode & 0777, 0644u);
+    const Outcome second = run_import_as(ids[1], ids[1], {"--into", "B.OWN", "b.cal"}, shared);
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(fs::exists(shared / "B.OWN"));
+
+    fs::permissions(shared / lock_file_name, fs::perms(0600));
+    const Outcome refused = run_import_as(ids[1], ids[1], {"--into", "B.OWN", "a.cal"}, shared);
+    EXPECT_EQ(refused.err, "nivex-import: B.OWN: cannot take the lock ./.nivex.lock: Permission "
+                           "denied; the lock belongs to uid " +
+                               std::to_string(ids[0]) + "; nothing written\n");
+    EXPECT_EQ(refused.status, 1);
 }
 
 // Neither listed nor searched: nothing can be told, so nothing is written.

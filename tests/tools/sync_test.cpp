@@ -361,6 +361,32 @@ TEST(Sync, IntoThePersonalFileThatTheProgramShows) {
     }
 }
 
+// A day's lines count with the month file beside the personal file, as a
+// run reads them: 90 synced birthdays beside 10 of the month are taken, 91
+// keep the block as it was.
+TEST(Sync, CountsTheMonthFileBesideThePersonalFile) {
+    for (const int contacts : {90, 91}) {
+        SCOPED_TRACE(contacts);
+        const TempDir dir;
+        write_month_files(dir.path());
+        std::string june = "NIVEX events and birthdays for June\r\n";
+        for (int i = 0; i < 10; ++i) june.append("S06151900 Something on the day\r\n");
+        dir.write("NIVEX.JUN", june);
+        dir.write("NIVEX.OWN", mine);
+        for (int i = 0; i < contacts; ++i) {
+            const std::string n = std::to_string(i);
+            dir.write(std::string("book/").append(n).append(".vcf"),
+                      card(std::string("P").append(n), "--0615"));
+        }
+        const Outcome outcome = run_import({"--sync", "--into", "NIVEX.OWN", "book"}, dir.path());
+        EXPECT_EQ(outcome.status, contacts == 90 ? 0 : 1) << outcome.err;
+        const std::string own = read_file(dir.path() / "NIVEX.OWN");
+        EXPECT_EQ(own == mine, contacts == 91) << own.substr(0, 200);
+        const Outcome run = run_nivex({"2026-06-15 08:00:00", {"N"}, dir.path(), {}, ""});
+        EXPECT_EQ(run.out.find("NIV003"), std::string::npos) << run.out;
+    }
+}
+
 // The target is written as --into writes it: through a link, to the link's
 // target; a read-only file and one that another run is writing are left
 // as they are.

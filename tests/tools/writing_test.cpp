@@ -75,7 +75,8 @@ TEST(Writing, TwoIntoRunsAtOnceKeepTheLinesOfBoth) {
         struct stat lock {};
         ASSERT_EQ(::lstat((dir.path() / lock_file_name).c_str(), &lock), 0);
         EXPECT_TRUE(S_ISREG(lock.st_mode));
-        EXPECT_EQ(lock.st_mode & 0777, 0600u);
+        // Readable by all, so that another user of the directory may take it.
+        EXPECT_EQ(lock.st_mode & 0777, 0644u);
     }
 }
 

@@ -654,14 +654,31 @@ std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::strin
 }
 
 std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes) {
-    const FileCheck file = checked_file(file_name, reader_of(bytes), [](const Diagnostic&) {});
+    return crowded_days(std::vector<EventFileBytes>{{file_name, bytes}});
+}
+
+std::vector<CrowdedDay> crowded_days(const std::vector<EventFileBytes>& files) {
+    std::vector<FileCheck> checked;
+    for (EventFileBytes file : files)
+        checked.push_back(checked_file(file.name, reader_of(file.bytes), [](const Diagnostic&) {}));
     std::vector<CrowdedDay> crowded;
     for (int month = 1; month <= 12; ++month)
         for (int day = 1; day <= 31; ++day) {
             int lines = 0;
-            for (const ShownInYear& year : file.shown)
-                lines = std::max(lines, lines_on(year[month][day]));
-            if (lines > match_table_size) crowded.push_back({month, day, lines});
+            std::vector<std::size_t> showing;
+            for (std::size_t y = 0; y < sample_years.size(); ++y) {
+                ShownOnDate together{};
+                for (const FileCheck& file : checked)
+                    for (std::size_t flag = 0; flag < together.size(); ++flag)
+                        together[flag] += file.shown[y][month][day][flag];
+                lines = std::max(lines, lines_on(together));
+            }
+            if (lines <= match_table_size) continue;
+            for (std::size_t i = 0; i < checked.size(); ++i)
+                for (const ShownInYear& year : checked[i].shown)
+                    if (lines_on(year[month][day]) > 0 && (showing.empty() || showing.back() != i))
+                        showing.push_back(i);
+            crowded.push_back({month, day, lines, showing});
         }
     return crowded;
 }

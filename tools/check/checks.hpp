@@ -48,8 +48,19 @@ struct CrowdedDay {
     int month;
     int day;
     int lines;
+    std::vector<std::size_t> files{}; // which of the files read together show lines on it
 };
 
 std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes);
+
+// The same for files that a run reads together, as it reads the personal
+// file and the month file: each is counted for the runs that read it, and
+// the lines of all of them on a date together.
+struct EventFileBytes {
+    std::string_view name;
+    std::string_view bytes;
+};
+
+std::vector<CrowdedDay> crowded_days(const std::vector<EventFileBytes>& files);
 
 } // namespace nivex::tools

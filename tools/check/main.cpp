@@ -1,10 +1,14 @@
 // nivex-check: reports the lines of event files that a run would misbehave on.
 #include "platform/whole_files.hpp"
 #include "tools/check/checks.hpp"
+#include "tools/check/read_together.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
 #include "tools/common/tool_main.hpp"
 
+#include "calendar/date_context.hpp"
+
+#include <algorithm>
 #include <cstdio>
 #include <getopt.h>
 #include <string>
@@ -21,6 +25,9 @@ constexpr const char* help_text =
     "A file named like a month file (NIVEX.JAN ... NIVEX.DEC, in any case and\n"
     "under any base name) is checked for the runs of its own month; any other\n"
     "file, such as NIVEX.OWN, for runs in every month of a leap and a common year.\n"
+    "The personal file NIVEX.OWN and the month files beside it are read together\n"
+    "by a run, so a day's lines are counted in both: a day that they give more\n"
+    "lines than a run holds (100) is an error of each.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
@@ -44,6 +51,34 @@ void print_line(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+// 1 when the file, with those a run reads together with it, gives a day
+// more lines than a run holds, which the file alone does not; each day is told.
+int crowded_together(const std::string& path, const std::string& shown_path) {
+    std::vector<EventFile> together(1);
+    std::string why;
+    if (!platform::read_whole_file(path, together[0].bytes, why) ||
+        !read_together_with(path, together, why)) {
+        print_line(shown_path +
+                   ": error: the lines of each day cannot be counted: " + escaped(why) + "\n");
+        return 1;
+    }
+    if (together.size() == 1) return 0;
+    together[0].path = path;
+    std::vector<std::string> alone;
+    for (const CrowdedDay& day : crowded_days(path, together[0].bytes))
+        alone.push_back(std::string(month_names[day.month]) + " " + std::to_string(day.day) + ":");
+    int crowded = 0;
+    for (const std::string& problem : crowded_day_problems(together)) {
+        const bool told = std::any_of(alone.begin(), alone.end(), [&](const std::string& day) {
+            return problem.starts_with(day);
+        });
+        if (told) continue;
+        print_line(shown_path + ": error: " + escaped(problem) + "\n");
+        crowded = 1;
+    }
+    return crowded;
+}
+
 // 1 when the file has an error or cannot be read.
 int check_one(const std::string& path) {
     const std::string shown_path = escaped(path);
@@ -60,7 +95,7 @@ int check_one(const std::string& path) {
                    ": " + severity_word(d.severity) + ": " + escaped(d.message) + "\n");
         errors += d.severity == Severity::error;
     });
-    return errors > 0;
+    return errors > 0 || crowded_together(path, shown_path);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ int import_file(const std::string& path, ImportState& state) {
     }
     if (!as_utf8(bytes, why)) return note_error(state, name + ": error: " + why);
     const std::size_t first = state.entries.size();
-    const int read = read_by_content(name, with_line_feeds(bytes), state);
+    const int read = read_by_content(name, with_line_feeds(without_byte_order_mark(bytes)), state);
     take_out_controls(state, first);
     return read;
 }

@@ -2,6 +2,7 @@
 
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
+#include "platform/zones.hpp"
 #include "tools/import/component_nesting.hpp"
 #include "tools/import/text.hpp"
 
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace nivex::tools {
@@ -27,13 +29,29 @@ struct ComponentFree {
 // Why an event gives no entry, or nothing when it gives one.
 using Verdict = std::optional<Skip>;
 
+using OwnedComponent = std::unique_ptr<icalcomponent, ComponentFree>;
+
+struct ZoneFree {
+    void operator()(icaltimezone* zone) const { icaltimezone_free(zone, 1); }
+};
+
 struct Event {
     icalcomponent* component;
     std::string where; // FILE:LINE of its BEGIN
     std::string text;  // the summary as one line
     std::string uid;
-    bool instance = false; // one occurrence of another event (RECURRENCE-ID)
+    std::string calendar_zone; // X-WR-TIMEZONE, for its floating times
+    bool instance = false;     // one occurrence of another event (RECURRENCE-ID)
     bool unended = false;
+    mutable std::string zone_unknown; // the TZID of a time of it that no zone answers to
+};
+
+// How far a time moves to be where the user is: whole days, and the time of day there.
+struct Move {
+    long days = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
 };
 
 // What the events of one file have in common while they are read.
@@ -44,18 +62,12 @@ struct Reading {
     std::set<std::string> masters; // UIDs of events, not occurrences
     std::map<std::string, std::vector<icaltimetype>> instance_days; // by UID
     std::set<std::string> lines; // the entries made so far, to give each once
+    std::map<std::string, const GivenComponent*> file_zones; // the VTIMEZONEs, by TZID
+    std::map<std::string, std::unique_ptr<icaltimezone, ZoneFree>> zones_read;
+    std::map<std::string, std::optional<Move>> moves; // by zone and time, once worked out
+    std::map<std::string, std::string> zone_paths;    // the zone database's file of each TZID
+    int year = 0; // this year where the user is, whose occurrence places a time
 };
-
-// Where the reader's own marks say an event begins or that it was cut off.
-std::string mark_of(icalcomponent* event, std::string_view mark) {
-    for (icalproperty* property = icalcomponent_get_first_property(event, ICAL_X_PROPERTY);
-         property; property = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
-        const char* name = icalproperty_get_x_name(property);
-        const char* value = icalproperty_get_x(property);
-        if (name && value && mark == name) return value;
-    }
-    return {};
-}
 
 // A list of a rule's BY parts ends early with this value.
 bool is_empty(const short* values) {
@@ -83,10 +95,174 @@ int weekday_of(const icaltimetype& time) {
     return static_cast<int>(std::chrono::weekday{day_of(time)}.c_encoding()) + 1;
 }
 
+// The zone name that a producer's prefix hides: libical's own
+// "/freeassociation.sourceforge.net/Tzfile/Europe/Berlin", or a site and a
+// version, as in "/mozilla.org/20050126_1/Europe/Berlin".
+std::string_view without_producer_prefix(std::string_view tzid) {
+    constexpr std::string_view libical_prefix = "/freeassociation.sourceforge.net/";
+    if (tzid.starts_with(libical_prefix)) {
+        tzid.remove_prefix(libical_prefix.size());
+        if (tzid.starts_with("Tzfile/")) tzid.remove_prefix(7);
+        return tzid;
+    }
+    for (const std::string_view site : {"/mozilla.org/", "/softwarestudio.org/", "/citadel.org/"}) {
+        if (!tzid.starts_with(site)) continue;
+        tzid.remove_prefix(site.size());
+        const std::size_t slash = tzid.find('/');
+        return slash == std::string_view::npos ? std::string_view() : tzid.substr(slash + 1);
+    }
+    return tzid;
+}
+
+// The TZID that the property was written with, which the check renamed.
+std::string zone_of(icalproperty* property) {
+    if (!property) return {};
+    for (icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_X_PARAMETER);
+         parameter; parameter = icalproperty_get_next_parameter(property, ICAL_X_PARAMETER)) {
+        const char* name = icalparameter_get_xname(parameter);
+        const char* value = icalparameter_get_xvalue(parameter);
+        if (!name || !value || zone_parameter != name) continue;
+        std::string_view zone = value;
+        if (zone.size() >= 2 && zone.starts_with('"') && zone.ends_with('"'))
+            zone = zone.substr(1, zone.size() - 2);
+        return std::string(zone);
+    }
+    return {};
+}
+
+// One of the file's VTIMEZONEs as libical reads it, made once; null when it
+// has none by that TZID or libical cannot make a zone of it.
+icaltimezone* file_zone(Reading& reading, const std::string& tzid) {
+    if (const auto made = reading.zones_read.find(tzid); made != reading.zones_read.end())
+        return made->second.get();
+    std::unique_ptr<icaltimezone, ZoneFree>& zone = reading.zones_read[tzid];
+    const auto given = reading.file_zones.find(tzid);
+    if (given == reading.file_zones.end()) return nullptr;
+    icalcomponent* component = icalparser_parse_string(given->second->text.c_str());
+    if (!component) return nullptr;
+    if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT) {
+        icalcomponent_free(component);
+        return nullptr;
+    }
+    zone.reset(icaltimezone_new());
+    // The zone takes the component, even when it refuses it.
+    if (!icaltimezone_set_component(zone.get(), component)) zone.reset();
+    return zone.get();
+}
+
+// The occurrence that stands for a yearly time: this year's, or for
+// February 29 that of the next leap year.
+int occurrence_year(const Reading& reading, int month, int day) {
+    int year = reading.year;
+    while (day > month_length(month, year)) ++year;
+    return year;
+}
+
+// The seconds since 1970 of a time in a named zone: the zone database's
+// zone of that name, else the file's VTIMEZONE; none when neither knows it.
+std::optional<std::int64_t> seconds_in(Reading& reading, const icaltimetype& time,
+                                       const std::string& tzid) {
+    const auto known = reading.zone_paths.find(tzid);
+    const std::string& zone_path = known != reading.zone_paths.end()
+                                       ? known->second
+                                       : reading.zone_paths[tzid] =
+                                             platform::zone_file(without_producer_prefix(tzid));
+    if (!zone_path.empty())
+        return platform::seconds_at(
+            {time.year, time.month, time.day, time.hour, time.minute, time.second}, zone_path);
+    if (icaltimezone* zone = file_zone(reading, tzid))
+        return static_cast<std::int64_t>(icaltime_as_timet_with_zone(time, zone));
+    return std::nullopt;
+}
+
+std::string move_key(const icaltimetype& time, const std::string& tzid) {
+    return tzid + '\n' + std::to_string(time.month) + ' ' + std::to_string(time.day) + ' ' +
+           std::to_string(time.hour) + ' ' + std::to_string(time.minute) + ' ' +
+           std::to_string(time.second);
+}
+
+// The occurrence that stands for a time: this year's, as the line shows every year.
+icaltimetype occurrence_of(const Reading& reading, icaltimetype time) {
+    time.year = occurrence_year(reading, time.month, time.day);
+    time.zone = nullptr;
+    return time;
+}
+
+std::optional<std::int64_t> occurrence_seconds(Reading& reading, const icaltimetype& occurrence,
+                                               const std::string& tzid) {
+    if (!tzid.empty()) return seconds_in(reading, occurrence, tzid);
+    return platform::seconds_at({occurrence.year, occurrence.month, occurrence.day, occurrence.hour,
+                                 occurrence.minute, occurrence.second},
+                                {});
+}
+
+std::optional<Move> move_at(const icaltimetype& occurrence,
+                            const std::optional<std::int64_t>& seconds) {
+    if (!seconds) return std::nullopt;
+    const platform::CivilTime here = platform::user_time_at(*seconds);
+    using namespace std::chrono;
+    const sys_days day_here =
+        year_month_day{year{here.year}, month{static_cast<unsigned>(here.month)},
+                       day{static_cast<unsigned>(here.day)}};
+    return Move{(day_here - day_of(occurrence)).count(), here.hour, here.minute, here.second};
+}
+
+// How a time of a zone (UTC when `tzid` is empty) moves to be where the user
+// is, taken from this year's occurrence.
+std::optional<Move> move_of(Reading& reading, const icaltimetype& time, const std::string& tzid) {
+    const std::string key = move_key(time, tzid);
+    if (const auto known = reading.moves.find(key); known != reading.moves.end())
+        return known->second;
+    const icaltimetype occurrence = occurrence_of(reading, time);
+    return reading.moves[key] = move_at(occurrence, occurrence_seconds(reading, occurrence, tzid));
+}
+
+// A time of the event as it is where the user is: a timed one in a zone
+// (its TZID, UTC, or for a floating time the calendar's X-WR-TIMEZONE)
+// moves to its day and time there; a date, a floating time of a calendar
+// that names no zone, and a time in a zone not known stay as written.
+icaltimetype placed(Reading& reading, const Event& event, icaltimetype time,
+                    const std::string& tzid) {
+    if (time.is_date || !is_date(time)) return time;
+    const bool utc = icaltime_is_utc(time);
+    const std::string zone = utc ? std::string() : !tzid.empty() ? tzid : event.calendar_zone;
+    if (!utc && zone.empty()) return time;
+    const std::optional<Move> move = move_of(reading, time, zone);
+    if (!move) {
+        if (event.zone_unknown.empty()) event.zone_unknown = zone;
+        return time;
+    }
+    const std::chrono::year_month_day moved{day_of(time) + std::chrono::days{move->days}};
+    time.year = static_cast<int>(moved.year());
+    time.month = static_cast<int>(static_cast<unsigned>(moved.month()));
+    time.day = static_cast<int>(static_cast<unsigned>(moved.day()));
+    time.hour = move->hour;
+    time.minute = move->minute;
+    time.second = move->second;
+    time.zone = nullptr;
+    return time;
+}
+
+icalproperty* first_of(const Event& event, icalproperty_kind kind) {
+    return icalcomponent_get_first_property(event.component, kind);
+}
+
+icaltimetype placed_start(Reading& reading, const Event& event) {
+    return placed(reading, event, icalcomponent_get_dtstart(event.component),
+                  zone_of(first_of(event, ICAL_DTSTART_PROPERTY)));
+}
+
+// The end: DTEND in its own zone, or the start and DURATION in the start's.
+icaltimetype placed_end(Reading& reading, const Event& event) {
+    icalproperty* end = first_of(event, ICAL_DTEND_PROPERTY);
+    const std::string zone = zone_of(end ? end : first_of(event, ICAL_DTSTART_PROPERTY));
+    return placed(reading, event, icalcomponent_get_dtend(event.component), zone);
+}
+
 // The days an event covers: an all-day event ends the day before its end; a
 // timed one on its end's day, unless it ends at midnight.
-long days_of(icalcomponent* event, const icaltimetype& start) {
-    const icaltimetype end = icalcomponent_get_dtend(event);
+long days_of(Reading& reading, const Event& event, const icaltimetype& start) {
+    const icaltimetype end = placed_end(reading, event);
     if (!is_date(end)) return 1;
     long days = (day_of(end) - day_of(start)).count();
     if (!end.is_date && (end.hour || end.minute || end.second)) ++days;
@@ -120,9 +296,12 @@ Verdict add_entries(Reading& reading, const std::vector<ImportedEntry>& entries)
 Verdict add_yearly(Reading& reading, const icaltimetype& start, long days,
                    const std::string& text) {
     const char kind = reading.state.kind ? reading.state.kind : 'R';
+    // A reminder's day counts on past its month's end, so a line of
+    // February 29 would show on March 1 of a common year.
+    if (kind == 'R' && start.month == 2 && start.day == 29) return Skip::leap_day;
     ImportedEntry entry = entry_on(start.month, start.day, text, kind);
     if (kind != 'R' || days == 1) return add_entries(reading, {entry});
-    if (days > 365) return Skip::other_rule;
+    if (days > 365) return Skip::longer_than_a_year;
     const std::chrono::year_month_day last = last_day(start, days);
     const int last_month = static_cast<int>(static_cast<unsigned>(last.month()));
     const int last_date = static_cast<int>(static_cast<unsigned>(last.day()));
@@ -165,11 +344,15 @@ bool without_finer_parts(const icalrecurrencetype& rule) {
            is_empty(rule.by_week_no) && is_empty(rule.by_set_pos);
 }
 
-// The weekdays of a weekly rule, and those its days run on into.
-std::set<int> weekdays_of(const icalrecurrencetype& rule, const icaltimetype& start, long days) {
+// The weekdays of a weekly rule, and those its days run on into; the
+// weekdays it lists are moved by `moved` days, as its start was.
+std::set<int> weekdays_of(const icalrecurrencetype& rule, const icaltimetype& start, long days,
+                          long moved) {
     std::set<int> first_days;
     for (const short day : by_days(rule))
-        first_days.insert(static_cast<int>(icalrecurrencetype_day_day_of_week(day)));
+        first_days.insert(
+            static_cast<int>(((icalrecurrencetype_day_day_of_week(day) - 1 + moved) % 7 + 7) % 7) +
+            1);
     if (first_days.empty()) first_days.insert(weekday_of(start));
     std::set<int> weekdays;
     for (const int weekday : first_days)
@@ -180,9 +363,9 @@ std::set<int> weekdays_of(const icalrecurrencetype& rule, const icaltimetype& st
 
 // A line for each weekday over every day of every month, its flag the weekday.
 Verdict add_weekly(Reading& reading, const icalrecurrencetype& rule, const icaltimetype& start,
-                   long days, const std::string& text) {
+                   long days, long moved, const std::string& text) {
     std::vector<ImportedEntry> entries;
-    const std::set<int> weekdays = weekdays_of(rule, start, days);
+    const std::set<int> weekdays = weekdays_of(rule, start, days, moved);
     for (const int weekday : weekdays) {
         ImportedEntry entry = entry_on(0, 1, text, 'R');
         entry.end_day = 31;
@@ -264,13 +447,15 @@ std::vector<std::string> refused_values(icalcomponent* event, std::string_view p
 // The days an event adds to its start or rule: RDATEs, those libical read and
 // those it refused for a stray zone; to a start alone also the days of its
 // occurrences given apart (those of a rule only move one of its days).
-std::vector<icaltimetype> added_days(const Reading& reading, const Event& event, bool by_rule) {
+std::vector<icaltimetype> added_days(Reading& reading, const Event& event, bool by_rule) {
     std::vector<icaltimetype> days;
     for (icalproperty* rdate =
              icalcomponent_get_first_property(event.component, ICAL_RDATE_PROPERTY);
          rdate; rdate = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
-        days.push_back(icaltime_is_null_time(value.time) ? value.period.start : value.time);
+        days.push_back(placed(reading, event,
+                              icaltime_is_null_time(value.time) ? value.period.start : value.time,
+                              zone_of(rdate)));
     }
     for (const std::string& refused : refused_values(event.component, "RDATE"))
         for (std::size_t at = 0; at < refused.size();) {
@@ -307,10 +492,10 @@ bool same_day_of_year(const icaltimetype& a, const icaltimetype& b) {
 
 // Whether a rule's line shows on an added day as well.
 bool on_rule(const icalrecurrencetype& rule, const icaltimetype& start, const icaltimetype& day,
-             long days) {
+             long days, long moved) {
     if (rule.freq == ICAL_YEARLY_RECURRENCE) return same_day_of_year(day, start);
     if (rule.freq == ICAL_MONTHLY_RECURRENCE) return day.day == start.day;
-    return weekdays_of(rule, start, days).contains(weekday_of(day));
+    return weekdays_of(rule, start, days, moved).contains(weekday_of(day));
 }
 
 // An event on its own days alone: Google's birthdays come as one day with
@@ -326,14 +511,17 @@ Verdict listed_days(Reading& reading, const std::vector<icaltimetype>& added,
     return add_yearly(reading, start, days, text);
 }
 
+// The rule is read against the start as written, its lines made from the
+// start where the user is.
 Verdict by_rule(Reading& reading, const Event& event, const icalrecurrencetype& rule,
-                const icaltimetype& start) {
-    if (const Verdict verdict = rule_verdict(rule, start)) return verdict;
-    const long days = days_of(event.component, start);
+                const icaltimetype& written, const icaltimetype& start) {
+    if (const Verdict verdict = rule_verdict(rule, written)) return verdict;
+    const long days = days_of(reading, event, start);
+    const long moved = (day_of(start) - day_of(written)).count();
     for (const icaltimetype& day : added_days(reading, event, true))
-        if (!is_date(day) || !on_rule(rule, start, day, days)) return Skip::days_off_rule;
+        if (!is_date(day) || !on_rule(rule, start, day, days, moved)) return Skip::days_off_rule;
     if (rule.freq == ICAL_WEEKLY_RECURRENCE)
-        return add_weekly(reading, rule, start, days, event.text);
+        return add_weekly(reading, rule, start, days, moved, event.text);
     return rule.freq == ICAL_YEARLY_RECURRENCE ? add_yearly(reading, start, days, event.text)
                                                : add_monthly(reading, start, days, event.text);
 }
@@ -346,7 +534,6 @@ bool is_cancelled(const Event& event) {
 // all: it is not cancelled, and it has a summary and a start date, in `start`.
 Verdict cancelled_or_incomplete(const Event& event, icaltimetype& start) {
     if (is_cancelled(event)) return Skip::cancelled;
-    // A timed event keeps the date that it has in its own zone, as written.
     start = icalcomponent_get_dtstart(event.component);
     if (event.text.empty() || !is_date(start)) return Skip::event_incomplete;
     return std::nullopt;
@@ -355,8 +542,9 @@ Verdict cancelled_or_incomplete(const Event& event, icaltimetype& start) {
 // An event that is no occurrence given apart, or that lacks its END.
 Verdict read_event(Reading& reading, const Event& event, std::string& part) {
     if (event.unended) return Skip::event_unended;
-    icaltimetype start = icaltime_null_time();
-    if (const Verdict verdict = cancelled_or_incomplete(event, start)) return verdict;
+    icaltimetype written = icaltime_null_time();
+    if (const Verdict verdict = cancelled_or_incomplete(event, written)) return verdict;
+    const icaltimetype start = placed_start(reading, event);
     if (const std::vector<std::string> refused = refused_values(event.component, "RRULE");
         !refused.empty()) {
         part = part_at_fault(refused.front());
@@ -369,9 +557,9 @@ Verdict read_event(Reading& reading, const Event& event, std::string& part) {
         rule ? icalproperty_get_rrule(rule) : icalrecurrencetype{};
     // A rule that gives one occurrence gives only the start.
     const bool once = !rule || (recurrence.count == 1 && icaltime_is_null_time(recurrence.until));
-    if (!once) return by_rule(reading, event, recurrence, start);
+    if (!once) return by_rule(reading, event, recurrence, written, start);
     return listed_days(reading, added_days(reading, event, false), start,
-                       days_of(event.component, start), event.text);
+                       days_of(reading, event, start), event.text);
 }
 
 // Occurrences given apart whose event is not in the file stand for it
@@ -379,10 +567,11 @@ Verdict read_event(Reading& reading, const Event& event, std::string& part) {
 Verdict read_instance(Reading& reading, const Event& event, std::set<std::string>& seen) {
     if (reading.masters.contains(event.uid) || !seen.insert(event.uid).second)
         return Skip::occurrence;
-    icaltimetype start = icaltime_null_time();
-    if (const Verdict verdict = cancelled_or_incomplete(event, start)) return verdict;
+    icaltimetype written = icaltime_null_time();
+    if (const Verdict verdict = cancelled_or_incomplete(event, written)) return verdict;
+    const icaltimetype start = placed_start(reading, event);
     const std::vector<icaltimetype>& days = reading.instance_days[event.uid];
-    const long length = days_of(event.component, start);
+    const long length = days_of(reading, event, start);
     const Verdict verdict = listed_days(reading, days, start, length, event.text);
     return verdict == Skip::single_event || verdict == Skip::listed_days ? Skip::occurrence
                                                                          : verdict;
@@ -397,40 +586,73 @@ std::string summary_of(icalcomponent* component) {
     return drop_controls(shown) > 0 && shown.empty() ? std::string() : text;
 }
 
-Event event_of(const std::string& path, icalcomponent* component) {
+Event event_of(const std::string& path, icalcomponent* component, const GivenComponent& given) {
     const char* uid = icalcomponent_get_uid(component);
-    Event event{component, path, summary_of(component), uid ? uid : ""};
-    const std::string line = mark_of(component, line_mark);
-    if (!line.empty()) event.where += ":" + line;
+    Event event{component,
+                path + ":" + std::to_string(given.line),
+                summary_of(component),
+                uid ? uid : "",
+                given.calendar_zone,
+                false,
+                false,
+                {}};
     event.instance = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
-    event.unended = !mark_of(component, unended_mark).empty();
+    event.unended = given.unended;
     return event;
 }
 
-void collect(Reading& reading, icalcomponent* parent) {
-    for (icalcomponent* child = icalcomponent_get_first_component(parent, ICAL_VEVENT_COMPONENT);
-         child; child = icalcomponent_get_next_component(parent, ICAL_VEVENT_COMPONENT))
-        reading.events.push_back(event_of(reading.path, child));
+// A time in a zone that neither the zone database nor the file knows keeps
+// its date as written, and is told in the summary.
+void count_unknown_zone(ImportState& state, const Event& event, const std::string& name) {
+    ++state.zones_unknown;
+    if (state.verbose)
+        state.notes.push_back(event.where + ": time zone not known, the date kept as written: " +
+                              event.zone_unknown + ": " + name);
 }
 
-// The events at the top of each calendar; a file of bare events is one calendar.
-void collect_events(Reading& reading, icalcomponent* root) {
-    const icalcomponent_kind kind = icalcomponent_isa(root);
-    if (kind == ICAL_VEVENT_COMPONENT) reading.events.push_back(event_of(reading.path, root));
-    if (kind != ICAL_XROOT_COMPONENT) {
-        collect(reading, root);
-        return;
+// The timed values of an event, each with the zone it is in: the start, the
+// end, the RDATEs and the RECURRENCE-ID; UTC as an empty zone.
+std::vector<std::pair<icaltimetype, std::string>> timed_values(const Event& event) {
+    std::vector<std::pair<icaltimetype, std::string>> values;
+    const auto add = [&](const icaltimetype& time, icalproperty* property) {
+        if (time.is_date || !is_date(time)) return;
+        const std::string tzid = zone_of(property);
+        if (icaltime_is_utc(time))
+            values.emplace_back(time, std::string());
+        else if (!tzid.empty() || !event.calendar_zone.empty())
+            values.emplace_back(time, tzid.empty() ? event.calendar_zone : tzid);
+    };
+    icalproperty* start = first_of(event, ICAL_DTSTART_PROPERTY);
+    icalproperty* end = first_of(event, ICAL_DTEND_PROPERTY);
+    add(icalcomponent_get_dtstart(event.component), start);
+    add(icalcomponent_get_dtend(event.component), end ? end : start);
+    for (icalproperty* rdate = first_of(event, ICAL_RDATE_PROPERTY); rdate;
+         rdate = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(rdate);
+        add(icaltime_is_null_time(value.time) ? value.period.start : value.time, rdate);
     }
-    for (icalcomponent* child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); child;
-         child = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
-        if (icalcomponent_isa(child) == ICAL_VEVENT_COMPONENT)
-            reading.events.push_back(event_of(reading.path, child));
-        else if (icalcomponent_isa(child) == ICAL_VCALENDAR_COMPONENT)
-            collect(reading, child);
-    }
+    if (icalproperty* id = first_of(event, ICAL_RECURRENCEID_PROPERTY))
+        add(icalcomponent_get_recurrenceid(event.component), id);
+    return values;
+}
+
+// Works out the moves of all the events' times before they are read, zone
+// by zone and then all where the user is, so that the C library loads each
+// zone once, not twice for every time.
+void plan_moves(Reading& reading) {
+    std::map<std::string, std::map<std::string, icaltimetype>> by_zone; // occurrences by key
+    for (const Event& event : reading.events)
+        for (const auto& [time, tzid] : timed_values(event))
+            by_zone[tzid].emplace(move_key(time, tzid), occurrence_of(reading, time));
+    std::vector<std::tuple<std::string, icaltimetype, std::optional<std::int64_t>>> seconds;
+    for (const auto& [tzid, times] : by_zone)
+        for (const auto& [key, occurrence] : times)
+            seconds.emplace_back(key, occurrence, occurrence_seconds(reading, occurrence, tzid));
+    for (const auto& [key, occurrence, at] : seconds) reading.moves[key] = move_at(occurrence, at);
 }
 
 void read_events(Reading& reading) {
+    plan_moves(reading);
     for (const Event& event : reading.events) {
         if (event.unended || event.uid.empty()) continue;
         if (!event.instance) {
@@ -439,8 +661,9 @@ void read_events(Reading& reading) {
         }
         if (is_cancelled(event)) continue;
         std::vector<icaltimetype>& days = reading.instance_days[event.uid];
-        days.push_back(icalcomponent_get_recurrenceid(event.component));
-        days.push_back(icalcomponent_get_dtstart(event.component));
+        days.push_back(placed(reading, event, icalcomponent_get_recurrenceid(event.component),
+                              zone_of(first_of(event, ICAL_RECURRENCEID_PROPERTY))));
+        days.push_back(placed_start(reading, event));
     }
     std::set<std::string> instances_seen;
     for (const Event& event : reading.events) {
@@ -448,21 +671,58 @@ void read_events(Reading& reading) {
         const Verdict skipped = event.instance && !event.unended
                                     ? read_instance(reading, event, instances_seen)
                                     : read_event(reading, event, part);
-        if (!skipped) continue;
         const std::string name = event.text.empty() ? "(no summary)" : event.text;
+        if (!event.zone_unknown.empty()) count_unknown_zone(reading.state, event, name);
+        if (!skipped) continue;
         count_skip(reading.state, *skipped, event.where, part.empty() ? name : part + ": " + name);
     }
 }
 
-// Events that libical put inside another component, or did not keep, are
-// counted by the lines that the check saw them begin on.
-void count_unread(Reading& reading, const std::vector<std::size_t>& event_lines) {
-    std::set<std::string> read;
-    for (const Event& event : reading.events) read.insert(event.where);
-    for (const std::size_t line : event_lines) {
-        const std::string where = reading.path + ":" + std::to_string(line);
-        if (!read.contains(where))
-            count_skip(reading.state, Skip::event_unread, where, "(not read)");
+constexpr Skip skip_for(Oversize oversize) {
+    return oversize == Oversize::properties   ? Skip::many_properties
+           : oversize == Oversize::parameters ? Skip::many_parameters
+                                              : Skip::long_line;
+}
+
+// Each event is read by libical alone, so that what one holds never slows
+// the reading of the others; its zones are the file's VTIMEZONEs, which the
+// reader looks up by their TZIDs.
+struct Unread {
+    Skip why;
+    std::string where;
+    std::string what;
+};
+
+void parse_events(Reading& reading, const CheckedCalendar& checked,
+                  std::vector<OwnedComponent>& parsed, std::vector<Unread>& unread) {
+    for (const GivenComponent& zone : checked.zones)
+        if (zone.oversize == Oversize::none && !zone.zone_id.empty())
+            reading.file_zones.emplace(zone.zone_id, &zone);
+        else if (zone.oversize != Oversize::none)
+            unread.push_back({skip_for(zone.oversize),
+                              reading.path + ":" + std::to_string(zone.oversize_at),
+                              zone.oversize_name + " in the time zone (VTIMEZONE) at line " +
+                                  std::to_string(zone.line)});
+    for (const GivenComponent& given : checked.events) {
+        const std::string where = reading.path + ":" + std::to_string(given.line);
+        if (given.oversize != Oversize::none) {
+            unread.push_back(
+                {skip_for(given.oversize), reading.path + ":" + std::to_string(given.oversize_at),
+                 given.oversize_name + " in the event at line " + std::to_string(given.line)});
+            continue;
+        }
+        icalcomponent* component =
+            given.inside_other ? nullptr : icalparser_parse_string(given.text.c_str());
+        if (component && icalcomponent_isa(component) != ICAL_VEVENT_COMPONENT) {
+            icalcomponent_free(component);
+            component = nullptr;
+        }
+        if (!component) {
+            unread.push_back({Skip::event_unread, where, "(not read)"});
+            continue;
+        }
+        parsed.emplace_back(component);
+        reading.events.push_back(event_of(reading.path, component, given));
     }
 }
 
@@ -477,13 +737,13 @@ int read_icalendar(std::string_view bytes, const std::string& path, ImportState&
                                      " deep; no calendar read from it");
     // A fault in the input is the parser's to report in the tree, not to abort on.
     icalerror_set_errors_are_fatal(0);
-    const std::unique_ptr<icalcomponent, ComponentFree> root{
-        icalparser_parse_string(checked.text.c_str())};
-    if (!root) return note_error(state, path + ": error: no calendar can be read from it");
-    Reading reading{state, path, {}, {}, {}, {}};
-    collect_events(reading, root.get());
+    Reading reading{state, path, {}, {}, {}, {}, {}, {}, {}, {}, platform::user_year()};
+    std::vector<OwnedComponent> parsed;
+    std::vector<Unread> unread;
+    parse_events(reading, checked, parsed, unread);
     read_events(reading);
-    count_unread(reading, checked.event_lines);
+    for (const Unread& skipped : unread)
+        count_skip(state, skipped.why, skipped.where, skipped.what);
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <getopt.h>
+#include <set>
 #include <span>
 #include <string>
 
@@ -41,7 +42,8 @@ constexpr const char* help_text =
     "that it labels (X-ABDATE) reminders. A yearly\n"
     "event becomes a line on its day (a range when it lasts several days), a\n"
     "monthly one a reminder of every month, a weekly one a line per weekday;\n"
-    "other events are skipped and counted.\n"
+    "other events are skipped and counted. A timed event is on its day in the\n"
+    "time zone that TZ names, else the system's.\n"
     "Texts are wrapped into continuation lines to fit the 80-column screen, at\n"
     "most five, the last of a longer text ending in \"...\".\n"
     "\n"
@@ -65,7 +67,8 @@ constexpr const char* help_text =
     "  -V, --version          show the version and exit\n"
     "\n"
     "Without --force nothing is written when a month file exists, nor when a day\n"
-    "would get more lines than a run shows (100). One run at a time writes a\n"
+    "would get more lines than a run shows (100), the personal file and the month\n"
+    "files beside it counted together. One run at a time writes a\n"
     "directory: another waits up to 5 seconds. A summary goes to standard error.\n"
     "Exit status: 0 when the files are written, 1 when an input cannot be read or\n"
     "nothing is written, 2 for a wrong command line.\n";
@@ -173,6 +176,11 @@ void print_skipped(const ImportState& state) {
         if (state.skipped[why])
             std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
                          static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+    if (state.zones_unknown > 0)
+        std::fprintf(stderr,
+                     "nivex-import: %d %s in a time zone not known (TZID) kept the date as "
+                     "written\n",
+                     state.zones_unknown, state.zones_unknown == 1 ? "event" : "events");
     if (state.controls_dropped > 0)
         std::fprintf(stderr, "nivex-import: %d control character%s taken out of the texts\n",
                      state.controls_dropped, state.controls_dropped == 1 ? "" : "s");
@@ -227,14 +235,24 @@ int refuse_existing(const MonthFileNames& names) {
 }
 
 // The month files' bytes; 0, with each day named, when a day would get more
-// lines than a run shows, as the checker counts them.
+// lines than a run shows, as the checker counts them: with the lines of the
+// personal file beside them, which a run reads in every month.
 int month_texts(const ImportOptions& options, const ImportState& state, const MonthFileNames& names,
                 std::array<std::string, 13>& texts) {
+    std::vector<EventFile> own;
+    std::string why;
+    if (!read_together_with(names.path[1], own, why)) {
+        say("nivex-import: cannot count the lines of each day: " + why);
+        say("nivex-import: nothing written");
+        return 0;
+    }
     bool crowded = false;
     for (int month = 1; month <= 12; ++month) {
         texts[month] = month_file_text(month, calendar_kind(options), state.entries);
-        for (const std::string& day : crowded_day_problems(names.path[month], texts[month])) {
-            say("nivex-import: " + names.path[month] + ": " + day);
+        std::vector<EventFile> together{{names.path[month], texts[month]}};
+        together.insert(together.end(), own.begin(), own.end());
+        for (const std::string& problem : crowded_day_problems(together, month)) {
+            say("nivex-import: " + names.path[month] + ": " + problem);
             crowded = true;
         }
     }
@@ -262,9 +280,20 @@ int prepare_month_files(const MonthFileNames& names, const std::array<std::strin
     return 1;
 }
 
+// An entry whose lines an earlier one gave already is written once, as
+// --into does; gives how many were left out.
+int drop_repeats(std::vector<ImportedEntry>& entries, char kind) {
+    std::set<std::vector<std::string>> seen;
+    const auto before = entries.size();
+    std::erase_if(entries, [&](const ImportedEntry& entry) {
+        return !seen.insert(entry_lines(kind, entry)).second;
+    });
+    return static_cast<int>(before - entries.size());
+}
+
 // Every file is written in full before any is named, and without --force
 // none that exists, or that appears meanwhile, is replaced.
-int write_month_files(const ImportOptions& options, const ImportState& state) {
+int write_month_files(const ImportOptions& options, ImportState& state) {
     std::string why;
     if (!platform::make_directories(options.out_dir, why)) {
         say("nivex-import: " + why);
@@ -284,6 +313,7 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
     bool any_exists = false;
     for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
+    const int repeated = drop_repeats(state.entries, calendar_kind(options));
     std::array<std::string, 13> texts;
     if (!month_texts(options, state, names, texts)) return 1;
     std::array<platform::PendingFile, 12> files;
@@ -296,6 +326,9 @@ int write_month_files(const ImportOptions& options, const ImportState& state) {
         return 1;
     }
     print_summary(state, names, lines_per_month);
+    if (repeated > 0)
+        std::fprintf(stderr, "nivex-import: %d %s repeated in the input written once\n", repeated,
+                     repeated == 1 ? "entry" : "entries");
     print_shortened(state, calendar_kind(options));
     return 0;
 }

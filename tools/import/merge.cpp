@@ -93,16 +93,6 @@ MergedFile merged_file(std::string_view existing, char kind, std::vector<Importe
     return merged;
 }
 
-std::vector<std::string> crowded_day_problems(std::string_view file_name, std::string_view bytes) {
-    std::vector<std::string> problems;
-    for (const CrowdedDay& day : crowded_days(file_name, bytes))
-        problems.push_back(std::string(month_names[day.month]) + " " + std::to_string(day.day) +
-                           ": " + std::to_string(day.lines) +
-                           " lines, where a run stops with error 3 after " +
-                           std::to_string(match_table_size));
-    return problems;
-}
-
 namespace {
 
 // Under the lock: the file as it is now, merged, checked and written.
@@ -129,7 +119,13 @@ int add_locked(const EventFileAddition& addition, const std::string& target, boo
                            " MiB the tools read; nothing written");
         return 0;
     }
-    const std::vector<std::string> crowded = crowded_day_problems(target, merged.bytes);
+    std::vector<EventFile> together{{shown, merged.bytes}};
+    // The files beside the name the user gave, which a run reads as the data directory.
+    if (!read_together_with(shown, together, why)) {
+        problems.push_back("cannot count the lines of each day: " + why + "; nothing written");
+        return 0;
+    }
+    const std::vector<std::string> crowded = crowded_day_problems(together);
     for (const std::string& day : crowded) problems.push_back(shown + ": " + day);
     if (!crowded.empty()) {
         problems.push_back(shown + ": nothing written");

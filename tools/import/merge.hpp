@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/whole_files.hpp"
+#include "tools/check/read_together.hpp"
 #include "tools/import/source.hpp"
 
 #include <string>
@@ -55,14 +56,11 @@ int take_write_lock(const std::string& dir, const std::string& subject, platform
 // checked and renamed into place, keeping its line ends, mode and, for root,
 // owner. Refused, with nothing written: a file another run holds past the
 // wait, one that may not be replaced, a result larger than a tool reads, and
-// one that would give a day more lines than a run holds. 1 when the file
+// one that would give a day more lines than a run holds, counted with the
+// files that a run reads together with it (read_together_with). 1 when the file
 // holds the lines; 0 with the reasons in `problems`, each a message without
 // the tool's name.
 int add_to_event_file(const EventFileAddition& addition, const std::vector<ImportedEntry>& entries,
                       MergedFile& merged, std::vector<std::string>& problems);
-
-// "June 28: 103 lines, where a run stops with error 3 after 100", one a
-// crowded day of the bytes as a file of that name; empty when there is none.
-std::vector<std::string> crowded_day_problems(std::string_view file_name, std::string_view bytes);
 
 } // namespace nivex::tools

@@ -226,7 +226,7 @@ int import_calendar_file(const std::string& path, ImportState& state,
                                          ? path + ": error: " + why
                                          : std::string(included_at) + "error: " + path + " " + why);
         // Only the text is kept while included files are read.
-        text = without_comments(with_line_feeds(bytes), unclosed_at);
+        text = without_comments(with_line_feeds(without_byte_order_mark(bytes)), unclosed_at);
     }
     return read_calendar_text(path, text, unclosed_at, state);
 }

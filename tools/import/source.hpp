@@ -60,9 +60,14 @@ enum class Skip {
     event_unended,
     same_line,
     event_unread,
+    longer_than_a_year,
+    leap_day,
+    many_properties,
+    many_parameters,
+    long_line,
 };
 
-inline constexpr std::size_t skip_reasons = 33;
+inline constexpr std::size_t skip_reasons = 38;
 
 inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "date relative to Easter",
@@ -98,6 +103,11 @@ inline constexpr std::array<std::string_view, skip_reasons> skip_texts{
     "event without its END",
     "event that gives the same line as one before it",
     "event inside another component, or one libical cannot read",
+    "yearly event that lasts longer than a year (DTEND)",
+    "yearly reminder on February 29, which a reminder line shows on March 1 of common years",
+    "event or time zone with more than 64 properties of one name",
+    "event or time zone with a property of more than 32 parameters",
+    "event or time zone with a line longer than 64 KiB",
 };
 
 // How deep #include lines may nest; calendar files nest two or three deep.
@@ -115,6 +125,7 @@ struct ImportState {
     std::vector<std::string> easter_names;
     int include_depth = 0;    // of the file being read, 0 for one named on the command line
     int controls_dropped = 0; // control characters taken out of the texts
+    int zones_unknown = 0;    // events with a time in a zone not known, on their dates as written
 };
 
 // Where the calendar files of the system live.

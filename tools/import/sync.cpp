@@ -226,7 +226,8 @@ std::string block_end_line(std::string_view name) {
 }
 
 SyncedFile synced_file(std::string_view existing, std::string_view file_name,
-                       const std::vector<SourceLines>& sources, std::string_view title) {
+                       const std::vector<SourceLines>& sources, std::string_view title,
+                       const std::vector<EventFile>& beside) {
     const std::string base = existing.empty() ? std::string(title) + "\r\n" : std::string(existing);
     const std::vector<FileLine> lines = lines_of(base);
     SyncedFile synced;
@@ -245,7 +246,9 @@ SyncedFile synced_file(std::string_view existing, std::string_view file_name,
         if (sources[s].keep) continue;
         plans[s].replace = true;
         if (!plans[s].block) plans[s].adopted = adoptable(file, inside, plans, s);
-        crowded[s] = crowded_day_problems(file_name, composed(file, plans));
+        std::vector<EventFile> together{{std::string(file_name), composed(file, plans)}};
+        together.insert(together.end(), beside.begin(), beside.end());
+        crowded[s] = crowded_day_problems(together);
         if (crowded[s].empty()) continue;
         plans[s].replace = false;
         plans[s].adopted.clear();

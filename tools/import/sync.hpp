@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/check/read_together.hpp"
 #include "tools/common/source_name.hpp"
 
 #include <cstddef>
@@ -60,12 +61,14 @@ struct SyncedFile {
 // it has no block yet) moves into its block the lines outside every block
 // that equal one of its lines by line_key. A source whose lines would give a
 // day more lines than a run holds, as crowded_day_problems counts them in a
-// file named `file_name`, keeps its block as it was; the sources are taken
+// file named `file_name` read together with the files `beside` it, keeps its
+// block as it was; the sources are taken
 // in their order, each with the blocks of those before it as they end up.
 // The new lines end as the file's first line does; a new file gets `title`
 // and CR LF.
 SyncedFile synced_file(std::string_view existing, std::string_view file_name,
-                       const std::vector<SourceLines>& sources, std::string_view title);
+                       const std::vector<SourceLines>& sources, std::string_view title,
+                       const std::vector<EventFile>& beside = {});
 
 // What nivex-import --sync was asked.
 struct SyncRequest {

@@ -123,7 +123,13 @@ int write_blocks(const std::string& path, const std::vector<SourceLines>& source
         problems.push_back("cannot read " + path + ": " + why + "; nothing written");
         return 0;
     }
-    synced = synced_file(existing, target, sources, imported_file_title);
+    // The files beside the name given, which a run reads with it.
+    std::vector<EventFile> beside;
+    if (!read_together_with(path, beside, why)) {
+        problems.push_back("cannot count the lines of each day: " + why + "; nothing written");
+        return 0;
+    }
+    synced = synced_file(existing, path, sources, imported_file_title, beside);
     for (const BlockFault& fault : synced.faults)
         problems.push_back(path + ":" + std::to_string(fault.line) + ": " + fault.message);
     if (!synced.faults.empty()) {

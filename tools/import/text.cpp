@@ -101,8 +101,13 @@ int drop_controls(std::string& text) {
     return dropped;
 }
 
-bool first_line_is(std::string_view bytes, std::string_view line) {
+std::string_view without_byte_order_mark(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes;
+}
+
+bool first_line_is(std::string_view bytes, std::string_view line) {
+    bytes = without_byte_order_mark(bytes);
     for (;;) {
         const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
         const std::string found = one_line(bytes.substr(0, end));

@@ -20,6 +20,9 @@ int drop_controls(std::string& text);
 // mark, is `line` (in any case, blanks around it ignored).
 bool first_line_is(std::string_view bytes, std::string_view line);
 
+// The bytes without the UTF-8 byte order mark that may begin them.
+std::string_view without_byte_order_mark(std::string_view bytes);
+
 // The bytes with each line end as one line feed: LF, CR LF, CR CR LF (as iOS
 // writes it) and a CR alone.
 std::string with_line_feeds(std::string_view bytes);

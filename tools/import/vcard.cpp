@@ -26,7 +26,8 @@ struct Property {
     std::string group; // "item1" of "item1.X-ABDATE", upper case
     std::string name;  // upper case, without its group
     std::vector<Parameter> parameters;
-    std::string value; // decoded bytes, text escapes still in place
+    std::string value;   // decoded bytes, text escapes still in place
+    std::string label{}; // a label the property gives itself (Android's custom events)
 };
 
 struct Card {
@@ -367,6 +368,7 @@ bool is_date_property(std::string_view name) {
 
 // Apple writes its own labels as "_$!<Anniversary>!$_", a user's as they are.
 std::string label_of(const Card& card, const Property& property) {
+    if (!property.label.empty()) return one_line(unescaped(property.label));
     const auto found =
         property.group.empty() ? card.labels.end() : card.labels.find(property.group);
     if (found == card.labels.end()) return {};
@@ -395,6 +397,9 @@ void add_date(ImportState& state, const Card& card, const Property& property, Da
     const std::optional<CardDate> date = card_date(property);
     if (!date) return skip(Skip::card_date_unknown);
     if (name.empty()) return skip(Skip::card_without_name);
+    // A reminder's day counts on past its month's end: February 29 would show on March 1.
+    if (use != DateUse::birthday && date->month == 2 && date->day == 29)
+        return skip(Skip::leap_day);
     ImportedEntry entry{date->month, date->day, name};
     entry.year_in_text = false;
     entry.kind = use == DateUse::birthday ? 'B' : 'R';
@@ -432,6 +437,28 @@ void finish_card(ImportState& state, Card& card, const std::string& path) {
     }
 }
 
+// Android writes the dates of a contact as X-ANDROID-CUSTOM, the kind of
+// data first: "vnd.android.cursor.item/contact_event;DATE;TYPE;LABEL;...",
+// TYPE 3 a birthday, 1 an anniversary, 0 a date of the user's LABEL, 2
+// "other". Each becomes the date property it stands for.
+void take_android_event(Card& card, Property property) {
+    std::vector<std::string_view> parts;
+    const std::string_view value = property.value;
+    for (std::size_t at = 0; at <= value.size();) {
+        const std::size_t end = std::min(value.find(';', at), value.size());
+        parts.push_back(value.substr(at, end - at));
+        at = end + 1;
+    }
+    if (parts.size() < 3 || parts[0] != "vnd.android.cursor.item/contact_event") return;
+    const std::string_view type = trimmed(parts[2]);
+    property.name = type == "3" ? "BDAY" : type == "1" ? "ANNIVERSARY" : "X-ABDATE";
+    property.group.clear();
+    // Another type, "other" among them, is a date without a label.
+    if (type == "0" && parts.size() > 3) property.label = parts[3];
+    property.value = std::string(parts[1]);
+    card.dates.push_back(std::move(property));
+}
+
 // The first FN and N count; later ones (4.0 gives alternatives) do not.
 void take_property(Card& card, Property property) {
     card.agent_follows = property.name == "AGENT" && one_line(property.value).empty();
@@ -443,12 +470,14 @@ void take_property(Card& card, Property property) {
         card.labels[property.group] = property.value;
     else if (is_date_property(property.name))
         card.dates.push_back(std::move(property));
+    else if (property.name == "X-ANDROID-CUSTOM")
+        take_android_event(card, std::move(property));
 }
 
 } // namespace
 
 void read_vcards(std::string_view bytes, const std::string& path, ImportState& state) {
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    bytes = without_byte_order_mark(bytes);
     // The cards open now: a 2.1 card may hold another, its AGENT's, which
     // is a card of its own. A card without its END ends where the next
     // one begins, or with the file, and is counted.
