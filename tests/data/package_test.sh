@@ -37,6 +37,7 @@ want=(/usr/bin/nivex /usr/bin/nivex-add /usr/bin/nivex-check /usr/bin/nivex-impo
     /usr/share/man/man1/nivex-setup.1.gz /usr/share/man/man1/nivex-add.1.gz
     /usr/share/doc/nivex/copyright
     /usr/share/doc/nivex/changelog.gz /usr/share/doc/nivex/event-files.md
+    /usr/share/doc/nivex/guide.md /usr/share/doc/nivex/sync.md
     /usr/share/lintian/overrides/nivex)
 for command in nivex nivex-check nivex-import nivex-add nivex-setup; do
     want+=("/usr/share/bash-completion/completions/$command"

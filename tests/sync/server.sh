@@ -1,7 +1,7 @@
 # A CardDAV and CalDAV server for the sync tests, sourced by them: Radicale
 # (Debian's python3-radicale) on 127.0.0.1 at a free port, with an address
 # book and a calendar of the user "anna" in $work/radicale, started and
-# stopped by the test; and vdirsyncer's configuration as the README gives it.
+# stopped by the test; and vdirsyncer's configuration as docs/sync.md gives it.
 # Needs: $work, $source (the source tree) and a function fail.
 
 # Debian's Python, which has Radicale, whatever python3 PATH finds first.
@@ -77,16 +77,15 @@ yearly_event() {
 put_card() { request PUT "contacts/$1.vcf" text/vcard "$(card "$@")"; }
 put_event() { request PUT "calendar/$1.ics" text/calendar "$(yearly_event "$@")"; }
 
-# write_vdirsyncer_config HOME ID: the README's configuration, its url
+# write_vdirsyncer_config HOME ID: the sync guide's configuration, its url
 # pointed at the server, in that home's ~/.config/vdirsyncer/config.
 write_vdirsyncer_config() {
     local dir=$1/.config/vdirsyncer
     mkdir -p "$dir"
-    sed -n "/^## Keep contacts' birthdays current/,/^## [^K]/p" "$source/README.md" |
-        sed -n '/^   ```ini$/,/^   ```$/p' | sed '1d;$d;s/^   //' |
+    sed -n '/^   ```ini$/,/^   ```$/p' "$source/docs/sync.md" | sed '1d;$d;s/^   //' |
         sed -E "s|^url = .*|url = \"$server/\"|" >"$dir/config"
     grep -q '^type = "carddav"$' "$dir/config" && grep -q '^type = "caldav"$' "$dir/config" ||
-        fail "the README gives no vdirsyncer configuration: $(cat "$dir/config")"
+        fail "docs/sync.md gives no vdirsyncer configuration: $(cat "$dir/config")"
     chmod 600 "$dir/config"
     chown -R "$2:$2" "$1/.config"
 }

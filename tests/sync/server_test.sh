@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Contacts and calendars from a real CardDAV and CalDAV server (Radicale),
-# fetched by a real vdirsyncer as the README configures it, synced by
+# fetched by a real vdirsyncer as docs/sync.md configures it, synced by
 # nivex-import --sync into the personal file of a real setup, and shown by
 # nivex on their days; run by a user that no password entry names.
 # Usage: server_test.sh CASE CMAKE BUILD_DIR SOURCE_DIR
@@ -103,7 +103,7 @@ contacts_and_a_calendar_reach_the_report() {
     [ "$(sha256sum <"$data/NIVEX.OWN")" = "$before" ] || fail "an unchanged sync changed the file"
 }
 
-# The README's warning: a server whose one contact is deleted is a side
+# The sync guide's warning: a server whose one contact is deleted is a side
 # emptied, which vdirsyncer will not copy without --force-delete.
 vdirsyncer_refuses_to_empty_a_side() {
     need_server_parts
@@ -116,8 +116,8 @@ vdirsyncer_refuses_to_empty_a_side() {
     expect_status 1 vdirsyncer_as_user sync
     grep -q 'was completely emptied' "$work/err" && grep -q -- '--force-delete contacts/contacts' "$work/err" ||
         fail "vdirsyncer did not refuse: $(cat "$work/out" "$work/err")"
-    grep -q 'completely emptied' "$source/README.md" && grep -q -- '--force-delete' "$source/README.md" ||
-        fail "the README does not say so"
+    grep -q 'completely emptied' "$source/docs/sync.md" && grep -q -- '--force-delete' "$source/docs/sync.md" ||
+        fail "docs/sync.md does not say so"
     [ -f "$contacts/contacts/ann.vcf" ] || fail "vdirsyncer emptied the folder"
     expect_status 0 sync_import "$contacts"
     said "nivex-import: $contacts: 0 lines added, 0 removed, 1 kept"
