@@ -1,7 +1,7 @@
 // How the tools write event files: one run at a time, the target file kept
 // as it must be, crowded days refused before anything is written, and the
 // lines that --ahead and repeated entries give.
-#include "platform/whole_files.hpp"
+#include "platform/whole_reads.hpp"
 #include "tests/tools/run_tool.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include "calendar/day_numbers.hpp"
 #include "events/record.hpp"
 #include "platform/ascii.hpp"
-#include "platform/whole_files.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/controls.hpp"

@@ -1,5 +1,5 @@
 // nivex-check: reports the lines of event files that a run would misbehave on.
-#include "platform/whole_files.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/check/read_together.hpp"
 #include "tools/common/command_line.hpp"

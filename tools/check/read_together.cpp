@@ -3,7 +3,8 @@
 #include "calendar/date_context.hpp"
 #include "events/scan.hpp"
 #include "platform/ascii.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 
 namespace nivex::tools {
 

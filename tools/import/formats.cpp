@@ -1,6 +1,7 @@
 #include "tools/import/formats.hpp"
 
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/import/icalendar.hpp"
 #include "tools/import/text.hpp"
 #include "tools/import/vcard.hpp"

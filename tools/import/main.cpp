@@ -1,5 +1,6 @@
 // nivex-import: turns calendar(1), vCard and iCalendar files into NIVEX event files.
-#include "platform/whole_files.hpp"
+#include "platform/atomic_write.hpp"
+#include "platform/file_tests.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
 #include "tools/common/tool_main.hpp"

@@ -4,7 +4,10 @@
 #include "events/record.hpp"
 #include "events/scan.hpp"
 #include "events/walk.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/atomic_write.hpp"
+#include "platform/directory_lock.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/import/month_files.hpp"
 

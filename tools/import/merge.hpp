@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/whole_files.hpp"
+#include "platform/descriptor.hpp"
 #include "tools/check/read_together.hpp"
 #include "tools/import/source.hpp"
 

@@ -1,7 +1,8 @@
 #include "tools/import/source.hpp"
 
 #include "platform/ascii.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/import/dates.hpp"
 #include "tools/import/text.hpp"
 

@@ -1,6 +1,8 @@
 // The run of nivex-import --sync: each source read on its own, then every
 // block written at once under the target's lock.
-#include "platform/whole_files.hpp"
+#include "platform/atomic_write.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/personal_file.hpp"
 #include "tools/import/ahead.hpp"

@@ -1,7 +1,10 @@
 // The data directory: the month files, the guide, the personal file and the
 // stamp; moved along when the greeting moves, and taken out again.
+#include "platform/atomic_write.hpp"
+#include "platform/directory_lock.hpp"
 #include "platform/file_system.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/setup/setup.hpp"
 
 #include <algorithm>
