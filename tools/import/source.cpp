@@ -238,18 +238,4 @@ int import_calendar_bytes(const std::string& path, std::string_view bytes, Impor
     return read_calendar_text(path, text, unclosed_at, state);
 }
 
-int note_error(ImportState& state, std::string note) {
-    state.notes.push_back(std::move(note));
-    ++state.errors;
-    return 0;
-}
-
-void count_skip(ImportState& state, Skip why, const std::string& where, std::string_view what) {
-    const auto reason = static_cast<std::size_t>(why);
-    ++state.skipped[reason];
-    if (state.verbose)
-        state.notes.push_back(where + ": skipped: " + std::string(skip_texts[reason]) + ": " +
-                              std::string(what));
-}
-
 } // namespace nivex::tools
