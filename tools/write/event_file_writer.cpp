@@ -19,22 +19,19 @@ int take_write_lock(const std::string& dir, const std::string& subject, platform
 
 namespace {
 
-// The file rules: a file that may be replaced, and no larger than a tool reads.
-int may_write(const std::string& shown, const std::string& target, bool exists,
-              const std::string& bytes, std::vector<std::string>& problems) {
-    const std::string why = exists ? platform::why_not_replaceable(target) : std::string();
-    if (!why.empty()) {
-        problems.push_back(shown + ": " + why + "; nothing written");
-        return 0;
+// The file rules: a file that may be replaced, and no larger than a tool
+// reads. Why `bytes` may not become `target`, or empty when they may.
+std::string write_refusal(const std::string& target, bool exists, std::string_view bytes) {
+    if (exists) {
+        std::string why = platform::why_not_replaceable(target);
+        if (!why.empty()) return why;
     }
-    if (bytes.size() <= platform::largest_whole_file) return 1;
-    problems.push_back(std::string(shown)
-                           .append(": the lines would make it ")
-                           .append(std::to_string(bytes.size()))
-                           .append(" bytes, more than the ")
-                           .append(std::to_string(platform::largest_whole_file >> 20))
-                           .append(" MiB the tools read; nothing written"));
-    return 0;
+    if (bytes.size() <= platform::largest_whole_file) return {};
+    return std::string("the lines would make it ")
+        .append(std::to_string(bytes.size()))
+        .append(" bytes, more than the ")
+        .append(std::to_string(platform::largest_whole_file >> 20))
+        .append(" MiB the tools read");
 }
 
 int rewrite_locked(const std::string& path, const std::string& target, const Rewriter& rewriter,
@@ -55,7 +52,11 @@ int rewrite_locked(const std::string& path, const std::string& target, const Rew
     Rewrite rewrite;
     if (!rewriter({existing, exists, beside}, rewrite, problems)) return 0;
     if (!rewrite.write) return 1;
-    if (!may_write(path, target, exists, rewrite.bytes, problems)) return 0;
+    why = write_refusal(target, exists, rewrite.bytes);
+    if (!why.empty()) {
+        problems.push_back(path + ": " + why + "; nothing written");
+        return 0;
+    }
     const platform::Existing over = exists ? platform::Existing::replace : platform::Existing::keep;
     if (!platform::write_file_at_once(target, rewrite.bytes, over, why)) {
         problems.push_back("cannot write " + path + ": " + why);
@@ -76,6 +77,11 @@ int rewrite_event_file(const std::string& path, const Rewriter& rewriter,
         return 0;
     }
     return rewrite_locked(path, target, rewriter, problems);
+}
+
+int make_event_file(const std::string& path, std::string_view bytes, std::string& why) {
+    why = write_refusal(path, false, bytes);
+    return why.empty() && platform::write_file_at_once(path, bytes, platform::Existing::keep, why);
 }
 
 int add_to_event_file(const EventFileAddition& addition, const std::vector<ImportedEntry>& entries,

@@ -47,6 +47,11 @@ using Rewriter = std::function<int(const FoundFile&, Rewrite&, std::vector<std::
 int rewrite_event_file(const std::string& path, const Rewriter& rewriter,
                        std::vector<std::string>& problems);
 
+// Makes the event file `path`, missing until now, whole and at once by the
+// same rules; it takes its name only while the name is free, so it needs no
+// lock and leaves none behind. 1 when made; 0 with the reason in `why`.
+int make_event_file(const std::string& path, std::string_view bytes, std::string& why);
+
 // Adding lines to one event file, as nivex-import --into and nivex-add do.
 struct EventFileAddition {
     std::string path;       // as the user named it
