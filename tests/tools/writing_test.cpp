@@ -254,6 +254,12 @@ TEST(Writing, CrowdedDaysAreRefusedBeforeWriting) {
         {"wrapped_lines", "Mine\n" + lines_of("R0101     n", 99),
          "01/01\t" + std::string(100, 'x') + "\n", "OWN: January 1: 101" + stops},
         {"a_hundred_fit", "Mine\n" + lines_of("R0101     n", 99), "01/01\tone more\n", ""},
+        // Lines of one weekday count on every date, as a run may fall on it.
+        {"weekday_lines", "Mine\n" + lines_of("R0101    1 n", 100), "01/01\tone more\n",
+         "OWN: January 1: 101" + stops},
+        // Lines of different weekdays are never shown on one day together.
+        {"two_weekdays_fit", "Mine\n" + lines_of("R0101    1 n", 60) + lines_of("R0101    2 n", 60),
+         "01/01\tone more\n", ""},
     };
     for (const CrowdedCase& c : cases) {
         SCOPED_TRACE(c.name);
