@@ -9,8 +9,8 @@
 #include "fuzz/harness.hpp"
 #include "fuzz/scratch.hpp"
 #include "tools/check/checks.hpp"
-#include "tools/import/month_files.hpp"
 #include "tools/import/source.hpp"
+#include "tools/write/month_files.hpp"
 
 #include <string>
 #include <unistd.h>

@@ -8,8 +8,8 @@
 #include "platform/ascii.hpp"
 #include "platform/width.hpp"
 #include "tools/check/checks.hpp"
-#include "tools/import/merge.hpp"
-#include "tools/import/month_files.hpp"
+#include "tools/write/merge.hpp"
+#include "tools/write/month_files.hpp"
 
 #include <algorithm>
 

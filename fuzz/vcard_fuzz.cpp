@@ -4,13 +4,17 @@
 #include "platform/width.hpp"
 #include "tools/common/controls.hpp"
 #include "tools/import/formats.hpp"
+#include "tools/import/text.hpp"
 #include "tools/import/vcard.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace nivex;
     tools::ImportState state;
     state.verbose = true;
-    tools::read_vcards({reinterpret_cast<const char*>(data), size}, "contacts.vcf", state);
+    // As nivex-import reads a file: its line ends made line feeds.
+    const std::string bytes = tools::with_line_feeds(
+        tools::without_byte_order_mark({reinterpret_cast<const char*>(data), size}));
+    tools::read_vcards(bytes, "contacts.vcf", state);
     tools::take_out_controls(state, 0);
     for (const tools::ImportedEntry& entry : state.entries)
         for (std::size_t at = 0; at < entry.text.size();

@@ -1,6 +1,6 @@
 #include "platform/file_system.hpp"
 
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
 
 #include <cerrno>
 #include <climits>

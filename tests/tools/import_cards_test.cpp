@@ -54,6 +54,24 @@ TEST(ImportCards, EveryDateOfACardIsImportedOrCounted) {
         {"apple_anniversary",
          card("item2.X-ABLabel:_$!<Anniversary>!$_\r\nitem2.X-ABDATE;type=pref:1975-03-01\r\n"),
          "R0301     Anniversary of Anna Example, 1975\r\n", added(1)},
+        // A label written by hand, in any case.
+        {"lower_case_label", card("item1.X-ABDATE:1975-03-01\r\nitem1.X-ABLabel:anniversary\r\n"),
+         "R0301     Anniversary of Anna Example, 1975\r\n", added(1)},
+        // Every name of an anniversary is reminded of ahead, as ANNIVERSARY is.
+        {"outlook_ahead",
+         card("X-MS-ANNIVERSARY:20110113\r\n"),
+         "R01060112 Soon: Anniversary of Anna Example, 2011 on 13 January\r\n"
+         "R0113     Anniversary of Anna Example, 2011\r\n",
+         added(2),
+         "in.vcf",
+         {"--ahead", "7"}},
+        {"apple_ahead",
+         card("item2.X-ABLabel:_$!<Anniversary>!$_\r\nitem2.X-ABDATE;type=pref:1975-03-01\r\n"),
+         "R02220228 Soon: Anniversary of Anna Example, 1975 on 1 March\r\n"
+         "R0301     Anniversary of Anna Example, 1975\r\n",
+         added(2),
+         "in.vcf",
+         {"--ahead", "7"}},
         {"other_labels",
          card("item1.X-ABDATE:--05-15\r\nitem1.X-ABLabel:Name day\r\n"
               "item2.X-ABDATE:2001-06-02\r\nitem2.X-ABLabel:_$!<Other>!$_\r\n"),
@@ -84,8 +102,8 @@ TEST(ImportCards, EveryDateOfACardIsImportedOrCounted) {
 
 TEST(ImportCards, EveryKindOfLineEndIsRead) {
     const std::vector<std::string> lines{
-        "BEGIN:VCARD", "VERSION:3.0", "FN:Anna Example", "BDAY;value=date:2012-06-06",
-        "NOTE:folded", " on",         "END:VCARD"};
+        "BEGIN:VCARD", "VERSION:3.0", "FN:Anna Ex", " ample", "BDAY;value=date:2012-06-06",
+        "END:VCARD"};
     const std::pair<const char*, std::vector<std::string>> ends[] = {
         {"lf", {"\n"}},           {"cr_lf", {"\r\n"}},
         {"cr_cr_lf", {"\r\r\n"}}, // as iOS 5 writes
@@ -110,6 +128,8 @@ TEST(ImportCards, PlaceholderYearsMeanNoYear) {
         {"BDAY:16040101", "B0101     Anna Example\r\n"}, // CardBook
         {"BDAY;X-APPLE-OMIT-YEAR=1604:1604-04-07", "B0407     Anna Example\r\n"},
         {"BDAY;X-APPLE-OMIT-YEAR=1900:1900-04-07", "B0407     Anna Example\r\n"},
+        // A year other than the one Apple names is the year of birth.
+        {"BDAY;X-APPLE-OMIT-YEAR=1604:1980-04-07", "B04071980 Anna Example\r\n"},
         {"BDAY:1604-02-29", "B0229     Anna Example\r\n"},
         {"BDAY:0000-05-06", "B0506     Anna Example\r\n"},
         {"BDAY:00000506", "B0506     Anna Example\r\n"},

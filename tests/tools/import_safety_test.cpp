@@ -2,7 +2,7 @@
 // that exist but cannot be listed, files that appear while it writes, deep
 // or odd includes, huge inputs and signals while it writes.
 #include "calendar/date_context.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/atomic_write.hpp"
 #include "tests/tools/run_tool.hpp"
 #include "tools/import/source.hpp"
 

@@ -5,7 +5,7 @@
 #include "events/scan.hpp"
 #include "tools/common/escape.hpp"
 #include "tools/import/dates.hpp"
-#include "tools/import/month_files.hpp"
+#include "tools/write/month_files.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
 // nivex-import --sync end to end: each source on its own, the summary and
 // exit status of every way a source can fail, and the program showing what
 // a sync wrote.
+#include "platform/descriptor.hpp"
 #include "tests/tools/run_tool.hpp"
 #include "tools/import/sync.hpp"
 
 #include <gtest/gtest.h>
-
-#include "platform/whole_files.hpp"
 
 #include <fcntl.h>
 #include <fstream>

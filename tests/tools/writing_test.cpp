@@ -1,7 +1,7 @@
 // How the tools write event files: one run at a time, the target file kept
 // as it must be, crowded days refused before anything is written, and the
 // lines that --ahead and repeated entries give.
-#include "platform/whole_files.hpp"
+#include "platform/whole_reads.hpp"
 #include "tests/tools/run_tool.hpp"
 
 #include <gtest/gtest.h>
@@ -254,6 +254,12 @@ TEST(Writing, CrowdedDaysAreRefusedBeforeWriting) {
         {"wrapped_lines", "Mine\n" + lines_of("R0101     n", 99),
          "01/01\t" + std::string(100, 'x') + "\n", "OWN: January 1: 101" + stops},
         {"a_hundred_fit", "Mine\n" + lines_of("R0101     n", 99), "01/01\tone more\n", ""},
+        // Lines of one weekday count on every date, as a run may fall on it.
+        {"weekday_lines", "Mine\n" + lines_of("R0101    1 n", 100), "01/01\tone more\n",
+         "OWN: January 1: 101" + stops},
+        // Lines of different weekdays are never shown on one day together.
+        {"two_weekdays_fit", "Mine\n" + lines_of("R0101    1 n", 60) + lines_of("R0101    2 n", 60),
+         "01/01\tone more\n", ""},
     };
     for (const CrowdedCase& c : cases) {
         SCOPED_TRACE(c.name);

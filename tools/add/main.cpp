@@ -3,15 +3,14 @@
 #include "calendar/day_numbers.hpp"
 #include "events/record.hpp"
 #include "platform/ascii.hpp"
-#include "platform/whole_files.hpp"
 #include "tools/check/checks.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/controls.hpp"
 #include "tools/common/personal_file.hpp"
 #include "tools/common/tool_main.hpp"
-#include "tools/import/ahead.hpp"
-#include "tools/import/merge.hpp"
-#include "tools/import/month_files.hpp"
+#include "tools/write/ahead.hpp"
+#include "tools/write/event_file_writer.hpp"
+#include "tools/write/month_files.hpp"
 
 #include <cstdio>
 #include <getopt.h>

@@ -1,5 +1,7 @@
 #include "tools/check/checks.hpp"
 
+#include "tools/check/day_counts.hpp"
+
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
 #include "console/errors.hpp"
@@ -21,20 +23,13 @@ namespace nivex::tools {
 
 namespace {
 
-// The run takes February's length from the year it reports on; these two
-// stand for every year.
-constexpr std::array<int, 2> sample_years{leap_sample_year, common_sample_year};
 // A range across the new year longer than this is more likely two days swapped.
 constexpr int longest_meant_wrap = 31;
-
-// Lines shown on one date, by the weekday digit they need (0: any weekday).
-using ShownOnDate = std::array<int, 8>;
-using ShownInYear = std::array<std::array<ShownOnDate, 32>, 13>;
 
 struct FileCheck {
     int month = 0; // the month the file is read in, 0 for every month
     std::vector<Diagnostic> found;
-    std::array<ShownInYear, sample_years.size()> shown{};
+    DayCounts shown{};
     bool table_full_reported = false;
     std::optional<EventRecord> previous; // the last record line that was not blank
     char head_flag = ' ';                // the flag of the line a continuation goes on from
@@ -92,6 +87,7 @@ std::string date_text_problem(const DateText& text) {
     const std::string field = as_text(text);
     const int month = month_of(text);
     const int day = day_of(text);
+    if (date_form_valid(text)) return {};
     if (!all_digits(field)) return "it holds characters that are no digits";
     if (month == 0 && day == 0) return "month and day are both 00";
     if (month > 12) return "there is no month " + two_digit_text(month);
@@ -221,19 +217,13 @@ struct Simulation {
     std::array<Failure, sample_years.size()> failures{};
 };
 
-// The lines given to a run on a date: those of any weekday and those of the
-// busiest weekday digit.
-int lines_on(const ShownOnDate& shown) {
-    return shown[0] + *std::max_element(shown.begin() + 1, shown.end());
-}
-
 // Counts a line shown on a date; the 101st ends the run with error 3.
 void count_shown(const Place& at, const EventRecord& record, std::size_t year_index, int month,
                  int day) {
     FileCheck& file = at.file;
-    ShownOnDate& shown = file.shown[year_index][month][day];
-    ++shown[is_weekday_digit(record.flag) ? record.flag - '0' : 0];
-    if (lines_on(shown) <= match_table_size || file.table_full_reported) return;
+    ShownOnDate& shown =
+        file.shown[year_index][static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+    if (count_line(shown, record) <= match_table_size || file.table_full_reported) return;
     file.table_full_reported = true;
     report(at, kind_column, Severity::error,
            "this is line 101 to be shown on " + date_name(month, day) +
@@ -243,31 +233,16 @@ void count_shown(const Place& at, const EventRecord& record, std::size_t year_in
 // Puts the line to every date on which a run reads this file, as the scan does.
 Simulation simulate(const Place& at, const EventRecord& record) {
     Simulation result;
-    const bool never_applies = is_digit(record.flag) && !is_weekday_digit(record.flag);
-    for (std::size_t y = 0; y < sample_years.size(); ++y) {
-        const int year = sample_years[y];
-        for (int month = 1; month <= 12; ++month) {
-            if (at.file.month != 0 && month != at.file.month) continue;
-            for (int day = 1; day <= month_length(month, year); ++day) {
-                bool shown = date_form_matches(record, two_digit_text(month), two_digit_text(day));
-                if (!shown && record.kind == 'R') {
-                    DateText bad{};
-                    const int inside =
-                        reminder_range_check({record.date_field, record.year_or_end},
-                                             {.year = year, .month = month, .day = day}, bad);
-                    if (inside < 0) {
-                        Failure& failure = result.failures[y];
-                        if (failure.days++ == 0) failure = {1, month, day, bad};
-                        continue;
-                    }
-                    shown = inside == 1;
-                }
-                if (!shown || never_applies) continue;
-                ++result.shown_days;
-                count_shown(at, record, y, month, day);
-            }
-        }
-    }
+    for_each_date_shown(
+        record, at.file.month,
+        [&](std::size_t y, int month, int day) {
+            ++result.shown_days;
+            count_shown(at, record, y, month, day);
+        },
+        [&result](std::size_t y, int month, int day, const DateText& bad) {
+            Failure& failure = result.failures[y];
+            if (failure.days++ == 0) failure = {1, month, day, bad};
+        });
     return result;
 }
 
@@ -599,19 +574,6 @@ void check_piece(LineWalk& walk, const WalkPiece& piece) {
 
 } // namespace
 
-int month_read_in(std::string_view file_name) {
-    const std::size_t slash = file_name.rfind('/');
-    if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
-    const std::size_t dot = file_name.rfind('.');
-    if (dot == std::string_view::npos) return 0;
-    const std::string_view extension = file_name.substr(dot + 1);
-    for (int month = 1; month <= 12; ++month) {
-        const std::string_view abbreviation = month_abbreviations[month];
-        if (same_folded(extension, abbreviation)) return month;
-    }
-    return 0;
-}
-
 namespace {
 
 // Lines are taken from the buffer as the run takes them.
@@ -651,36 +613,6 @@ std::vector<Diagnostic> check_event_bytes(std::string_view file_name, std::strin
     check_event_file(file_name, reader_of(bytes),
                      [&found](const Diagnostic& d) { found.push_back(d); });
     return found;
-}
-
-std::vector<CrowdedDay> crowded_days(std::string_view file_name, std::string_view bytes) {
-    return crowded_days(std::vector<EventFileBytes>{{file_name, bytes}});
-}
-
-std::vector<CrowdedDay> crowded_days(const std::vector<EventFileBytes>& files) {
-    std::vector<FileCheck> checked;
-    for (EventFileBytes file : files)
-        checked.push_back(checked_file(file.name, reader_of(file.bytes), [](const Diagnostic&) {}));
-    std::vector<CrowdedDay> crowded;
-    for (int month = 1; month <= 12; ++month)
-        for (int day = 1; day <= 31; ++day) {
-            int lines = 0;
-            std::vector<std::size_t> showing;
-            for (std::size_t y = 0; y < sample_years.size(); ++y) {
-                ShownOnDate together{};
-                for (const FileCheck& file : checked)
-                    for (std::size_t flag = 0; flag < together.size(); ++flag)
-                        together[flag] += file.shown[y][month][day][flag];
-                lines = std::max(lines, lines_on(together));
-            }
-            if (lines <= match_table_size) continue;
-            for (std::size_t i = 0; i < checked.size(); ++i)
-                for (const ShownInYear& year : checked[i].shown)
-                    if (lines_on(year[month][day]) > 0 && (showing.empty() || showing.back() != i))
-                        showing.push_back(i);
-            crowded.push_back({month, day, lines, showing});
-        }
-    return crowded;
 }
 
 } // namespace nivex::tools

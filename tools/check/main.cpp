@@ -1,7 +1,7 @@
 // nivex-check: reports the lines of event files that a run would misbehave on.
-#include "platform/whole_files.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/check/checks.hpp"
-#include "tools/check/read_together.hpp"
+#include "tools/check/day_counts.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
 #include "tools/common/tool_main.hpp"

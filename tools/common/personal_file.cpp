@@ -1,7 +1,8 @@
 #include "tools/common/personal_file.hpp"
 
 #include "platform/environment.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "tools/import/formats.hpp"
 
-#include "platform/whole_files.hpp"
 #include "tools/import/icalendar.hpp"
+#include "tools/import/input.hpp"
 #include "tools/import/text.hpp"
 #include "tools/import/vcard.hpp"
 
@@ -36,22 +36,13 @@ int read_by_content(const std::string& name, std::string_view bytes, ImportState
 } // namespace
 
 int import_file(const std::string& path, ImportState& state) {
-    std::string bytes, why;
-    const bool standard_input = path == "-";
-    const std::string name = standard_input ? std::string(standard_input_name) : path;
-    if (standard_input) {
-        if (!state.files_read.insert(path).second) return 1;
-        if (!platform::read_standard_input(bytes, why))
-            return note_error(state, name + ": error: cannot be read: " + why);
-    } else {
-        // The calendar(1) reader tells of a file that cannot be read in its own words.
-        if (!platform::read_whole_file(path, bytes, why)) return import_calendar_file(path, state);
-        // A file named twice is read once, as included calendar(1) files are.
-        if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
-    }
-    if (!as_utf8(bytes, why)) return note_error(state, name + ": error: " + why);
+    std::string text;
+    bool seen = false;
+    if (!read_input(path, {}, state, text, seen)) return 0;
+    if (seen) return 1;
     const std::size_t first = state.entries.size();
-    const int read = read_by_content(name, with_line_feeds(without_byte_order_mark(bytes)), state);
+    const int read =
+        read_by_content(path == "-" ? std::string(standard_input_name) : path, text, state);
     take_out_controls(state, first);
     return read;
 }

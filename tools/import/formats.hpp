@@ -1,14 +1,12 @@
 #pragma once
 
+#include "tools/import/input.hpp"
 #include "tools/import/source.hpp"
 
 #include <string>
 #include <string_view>
 
 namespace nivex::tools {
-
-// How messages name the input that "-" reads.
-inline constexpr std::string_view standard_input_name = "(standard input)";
 
 // Reads a file named on the command line into `state`, "-" being standard
 // input: as a vCard file when its first line opens a card, as an iCalendar

@@ -582,8 +582,7 @@ Verdict read_instance(Reading& reading, const Event& event, std::set<std::string
 std::string summary_of(icalcomponent* component) {
     const char* summary = icalcomponent_get_summary(component);
     const std::string text = one_line(summary ? summary : "");
-    std::string shown = text;
-    return drop_controls(shown) > 0 && shown.empty() ? std::string() : text;
+    return only_controls(text) ? std::string() : text;
 }
 
 Event event_of(const std::string& path, icalcomponent* component, const GivenComponent& given) {

@@ -1,15 +1,16 @@
 // nivex-import: turns calendar(1), vCard and iCalendar files into NIVEX event files.
-#include "platform/whole_files.hpp"
+#include "platform/atomic_write.hpp"
+#include "platform/file_tests.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
 #include "tools/common/tool_main.hpp"
-#include "tools/import/ahead.hpp"
 #include "tools/import/formats.hpp"
-#include "tools/import/merge.hpp"
-#include "tools/import/month_files.hpp"
 #include "tools/import/output.hpp"
 #include "tools/import/source.hpp"
 #include "tools/import/sync.hpp"
+#include "tools/write/ahead.hpp"
+#include "tools/write/event_file_writer.hpp"
+#include "tools/write/month_files.hpp"
 
 #include "calendar/date_context.hpp"
 #include "events/scan.hpp"
@@ -175,7 +176,8 @@ void print_skipped(const ImportState& state) {
     for (std::size_t why = 0; why < skip_reasons; ++why)
         if (state.skipped[why])
             std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
-                         static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+                         static_cast<int>(skip_table[why].text.size()),
+                         skip_table[why].text.data());
     if (state.zones_unknown > 0)
         std::fprintf(stderr,
                      "nivex-import: %d %s in a time zone not known (TZID) kept the date as "

@@ -1,7 +1,7 @@
 #include "tools/import/output.hpp"
 
 #include "calendar/date_context.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
 
 namespace nivex::tools {
 

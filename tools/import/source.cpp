@@ -1,8 +1,9 @@
 #include "tools/import/source.hpp"
 
 #include "platform/ascii.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
 #include "tools/import/dates.hpp"
+#include "tools/import/input.hpp"
 #include "tools/import/text.hpp"
 
 #include <algorithm>
@@ -141,7 +142,6 @@ void entry(FileReader& reader, std::string_view line) {
 }
 
 void read_line(FileReader& reader, std::string_view line) {
-    if (line.ends_with('\r')) line.remove_suffix(1);
     if (trimmed(line).empty()) return;
     if (line.starts_with('#'))
         directive(reader, line);
@@ -211,44 +211,16 @@ int read_calendar_text(const std::string& path, std::string_view text, std::size
 
 int import_calendar_file(const std::string& path, ImportState& state,
                          std::string_view included_at) {
-    if (!state.files_read.insert(platform::canonical_path(path)).second) return 1;
-    std::string text, why;
-    std::size_t unclosed_at = 0;
-    {
-        std::string bytes;
-        if (!platform::read_whole_file(path, bytes, why))
-            return note_error(state, included_at.empty()
-                                         ? path + ": error: cannot be read: " + why
-                                         : std::string(included_at) + "error: cannot read " + path +
-                                               ": " + why);
-        if (!as_utf8(bytes, why))
-            return note_error(state, included_at.empty()
-                                         ? path + ": error: " + why
-                                         : std::string(included_at) + "error: " + path + " " + why);
-        // Only the text is kept while included files are read.
-        text = without_comments(with_line_feeds(without_byte_order_mark(bytes)), unclosed_at);
-    }
-    return read_calendar_text(path, text, unclosed_at, state);
+    std::string text;
+    bool seen = false;
+    if (!read_input(path, included_at, state, text, seen)) return 0;
+    return seen || import_calendar_bytes(path, text, state);
 }
 
 int import_calendar_bytes(const std::string& path, std::string_view bytes, ImportState& state) {
     std::size_t unclosed_at = 0;
     const std::string text = without_comments(bytes, unclosed_at);
     return read_calendar_text(path, text, unclosed_at, state);
-}
-
-int note_error(ImportState& state, std::string note) {
-    state.notes.push_back(std::move(note));
-    ++state.errors;
-    return 0;
-}
-
-void count_skip(ImportState& state, Skip why, const std::string& where, std::string_view what) {
-    const auto reason = static_cast<std::size_t>(why);
-    ++state.skipped[reason];
-    if (state.verbose)
-        state.notes.push_back(where + ": skipped: " + std::string(skip_texts[reason]) + ": " +
-                              std::string(what));
 }
 
 } // namespace nivex::tools

@@ -1,6 +1,6 @@
 #include "tools/import/sync.hpp"
 
-#include "tools/import/merge.hpp"
+#include "tools/write/merge.hpp"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/check/read_together.hpp"
+#include "tools/check/day_counts.hpp"
 #include "tools/common/source_name.hpp"
 
 #include <cstddef>

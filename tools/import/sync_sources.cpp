@@ -1,13 +1,14 @@
 // The run of nivex-import --sync: each source read on its own, then every
 // block written at once under the target's lock.
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/personal_file.hpp"
-#include "tools/import/ahead.hpp"
 #include "tools/import/formats.hpp"
-#include "tools/import/merge.hpp"
 #include "tools/import/sync.hpp"
 #include "tools/import/vdir.hpp"
+#include "tools/write/ahead.hpp"
+#include "tools/write/event_file_writer.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -103,62 +104,28 @@ SourceRead read_source(const std::string& name, const SyncRequest& request) {
     return read;
 }
 
-// Under the lock: the target as it is now, its blocks synced and written.
-// 1 when it holds them (or held them already), else 0 with the reasons in
-// `problems`.
+// The target as it is under the lock, its blocks synced and written; 1 when
+// it holds them (or held them already), else 0 with the reasons in `problems`.
 int write_blocks(const std::string& path, const std::vector<SourceLines>& sources,
                  SyncedFile& synced, std::vector<std::string>& problems) {
-    // Behind a symbolic link the link's target is written, so that the link stays.
-    const bool exists = platform::names_a_file(path);
-    const std::string target = exists ? platform::canonical_path(path) : path;
-    platform::FileHandle lock;
-    std::string why;
-    if (!take_write_lock(platform::directory_of(target), path, lock, why)) {
-        problems.push_back(why);
-        return 0;
-    }
-    const bool exists_now = platform::names_a_file(target);
-    std::string existing;
-    if (exists_now && !platform::read_whole_file(target, existing, why)) {
-        problems.push_back("cannot read " + path + ": " + why + "; nothing written");
-        return 0;
-    }
-    // The files beside the name given, which a run reads with it.
-    std::vector<EventFile> beside;
-    if (!read_together_with(path, beside, why)) {
-        problems.push_back("cannot count the lines of each day: " + why + "; nothing written");
-        return 0;
-    }
-    synced = synced_file(existing, path, sources, imported_file_title, beside);
-    for (const BlockFault& fault : synced.faults)
-        problems.push_back(path + ":" + std::to_string(fault.line) + ": " + fault.message);
-    if (!synced.faults.empty()) {
-        problems.push_back(path + ": nothing written");
-        return 0;
-    }
-    // A file yet to be made is made only for a block.
-    const bool any_block = std::any_of(synced.changes.begin(), synced.changes.end(),
-                                       [](const BlockChange& change) { return !change.kept; });
-    if (exists_now ? synced.bytes == existing : !any_block) return 1;
-    if (exists_now) why = platform::why_not_replaceable(target);
-    if (!why.empty()) {
-        problems.push_back(path + ": " + why + "; nothing written");
-        return 0;
-    }
-    if (synced.bytes.size() > platform::largest_whole_file) {
-        problems.push_back(path + ": the lines would make it " +
-                           std::to_string(synced.bytes.size()) + " bytes, more than the " +
-                           std::to_string(platform::largest_whole_file >> 20) +
-                           " MiB the tools read; nothing written");
-        return 0;
-    }
-    const platform::Existing over =
-        exists_now ? platform::Existing::replace : platform::Existing::keep;
-    if (!platform::write_file_at_once(target, synced.bytes, over, why)) {
-        problems.push_back("cannot write " + path + ": " + why);
-        return 0;
-    }
-    return 1;
+    return rewrite_event_file(
+        path,
+        [&](const FoundFile& found, Rewrite& rewrite, std::vector<std::string>& faults) {
+            synced = synced_file(found.bytes, path, sources, imported_file_title, found.beside);
+            for (const BlockFault& fault : synced.faults)
+                faults.push_back(path + ":" + std::to_string(fault.line) + ": " + fault.message);
+            if (!synced.faults.empty()) {
+                faults.push_back(path + ": nothing written");
+                return 0;
+            }
+            // A file yet to be made is made only for a block.
+            const bool any_block =
+                std::any_of(synced.changes.begin(), synced.changes.end(),
+                            [](const BlockChange& change) { return !change.kept; });
+            rewrite = {synced.bytes, found.exists ? synced.bytes != found.bytes : any_block};
+            return 1;
+        },
+        problems);
 }
 
 std::string count_of(std::size_t count, std::string_view one, std::string_view many) {
@@ -195,7 +162,8 @@ void print_skipped(const SourceRead& read) {
     for (std::size_t why = 0; why < skip_reasons; ++why)
         if (state.skipped[why])
             std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
-                         static_cast<int>(skip_texts[why].size()), skip_texts[why].data());
+                         static_cast<int>(skip_table[why].text.size()),
+                         skip_table[why].text.data());
     if (state.controls_dropped > 0)
         say(std::string(tool) + read.lines.name + ": " +
             count_of(static_cast<std::size_t>(state.controls_dropped), "control character",

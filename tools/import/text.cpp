@@ -106,6 +106,11 @@ std::string_view without_byte_order_mark(std::string_view bytes) {
     return bytes;
 }
 
+bool only_controls(std::string_view text) {
+    std::string rest(text);
+    return drop_controls(rest) > 0 && rest.empty();
+}
+
 bool first_line_is(std::string_view bytes, std::string_view line) {
     bytes = without_byte_order_mark(bytes);
     for (;;) {

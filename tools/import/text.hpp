@@ -16,6 +16,11 @@ std::string one_line(std::string_view text);
 // took out.
 int drop_controls(std::string& text);
 
+// True when `text` holds control characters and nothing else but the blanks
+// they would leave: a text that drop_controls, when all texts are taken
+// through it at the end of a read, makes empty.
+bool only_controls(std::string_view text);
+
 // True when the first line of `bytes` that is not blank, after a byte order
 // mark, is `line` (in any case, blanks around it ignored).
 bool first_line_is(std::string_view bytes, std::string_view line);

@@ -95,7 +95,6 @@ std::vector<LogicalLine> logical_lines(std::string_view bytes) {
         std::string_view line = bytes.substr(at, end - at);
         at = end + 1;
         ++number;
-        while (line.ends_with('\r')) line.remove_suffix(1);
         const bool folded = !lines.empty() && (line.starts_with(' ') || line.starts_with('\t'));
         if (soft_break && !opens_or_closes_card(line)) {
             lines.back().text += line;
@@ -417,9 +416,10 @@ void add_date(ImportState& state, const Card& card, const Property& property, Da
 // A card has one birthday and one anniversary; a second is counted (4.0
 // gives alternatives of one date that way).
 void finish_card(ImportState& state, Card& card, const std::string& path) {
-    // Taken out here, so that a name of nothing else counts as none.
-    state.controls_dropped += drop_controls(card.formatted_name);
-    if (card.formatted_name.empty()) state.controls_dropped += drop_controls(card.name);
+    // A name of control characters alone counts as none; the others are
+    // taken out of the entries' texts, as every reader's are.
+    if (only_controls(card.formatted_name)) card.formatted_name.clear();
+    if (card.formatted_name.empty() && only_controls(card.name)) card.name.clear();
     if (card.dates.empty())
         return count(state, Skip::card_without_date, path, card.line, shown_name(card));
     bool birthday = false, anniversary = false;
@@ -477,7 +477,6 @@ void take_property(Card& card, Property property) {
 } // namespace
 
 void read_vcards(std::string_view bytes, const std::string& path, ImportState& state) {
-    bytes = without_byte_order_mark(bytes);
     // The cards open now: a 2.1 card may hold another, its AGENT's, which
     // is a card of its own. A card without its END ends where the next
     // one begins, or with the file, and is counted.

@@ -14,7 +14,8 @@ namespace nivex::tools {
 // another labelled X-ABDATE a reminder that names the label. Every card and
 // every date in it that gives no entry is counted in `state`, a card
 // without its END:VCARD too; `path` names the file in the notes of a
-// verbose run, with the line of the card or of the date.
+// verbose run, with the line of the card or of the date. The bytes come as
+// read_input gives them: without a byte order mark, each line ending in LF.
 void read_vcards(std::string_view bytes, const std::string& path, ImportState& state);
 
 } // namespace nivex::tools

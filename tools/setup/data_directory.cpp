@@ -1,8 +1,12 @@
 // The data directory: the month files, the guide, the personal file and the
 // stamp; moved along when the greeting moves, and taken out again.
+#include "platform/atomic_write.hpp"
+#include "platform/directory_lock.hpp"
 #include "platform/file_system.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/setup/setup.hpp"
+#include "tools/write/event_file_writer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -95,8 +99,7 @@ int write_own_month(const Context& context, const std::string& path, std::size_t
                 : "writes the month file " + path + ", a title line only");
     if (context.dry_run) return 1;
     if (linked && !platform::remove_entry(path, why)) return act(context, 0, path, why);
-    const int done =
-        platform::write_file_at_once(path, own_month_title(month), platform::Existing::keep, why);
+    const int done = make_event_file(path, own_month_title(month), why);
     return act(context, done, path + ": cannot write it", why);
 }
 
@@ -140,7 +143,7 @@ int write_starter(const Context& context, std::string& why) {
     const std::string path = context.data + "/NIVEX.OWN";
     tell("writes the personal file " + path + ", a title and a guide to its lines");
     if (context.dry_run) return 1;
-    const int done = platform::write_file_at_once(path, text, platform::Existing::keep, why);
+    const int done = make_event_file(path, text, why);
     return act(context, done, path + ": cannot write it", why);
 }
 

@@ -1,8 +1,10 @@
 // The greeting's block in the start-up files, and the fish file.
 #include "platform/accounts.hpp"
+#include "platform/atomic_write.hpp"
 #include "platform/commands.hpp"
 #include "platform/file_system.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/common/escape.hpp"
 #include "tools/setup/blocks.hpp"
 #include "tools/setup/setup.hpp"

@@ -1,7 +1,10 @@
 // The order of a set-up and of a removal.
 #include "platform/accounts.hpp"
+#include "platform/atomic_write.hpp"
+#include "platform/directory_lock.hpp"
 #include "platform/file_system.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/common/command_line.hpp"
 #include "tools/common/escape.hpp"
 #include "tools/setup/setup.hpp"

@@ -1,8 +1,10 @@
 // The daily sync of the user's contacts and calendars into the personal
 // file: a systemd user service and timer where systemd runs, else a line
 // for the user's crontab.
+#include "platform/atomic_write.hpp"
 #include "platform/file_system.hpp"
-#include "platform/whole_files.hpp"
+#include "platform/file_tests.hpp"
+#include "platform/whole_reads.hpp"
 #include "tools/setup/setup.hpp"
 #include "tools/setup/shell_texts.hpp"
 

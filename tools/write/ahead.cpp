@@ -1,10 +1,10 @@
-#include "tools/import/ahead.hpp"
+#include "tools/write/ahead.hpp"
 
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
 #include "tools/common/sample_years.hpp"
-#include "tools/import/month_files.hpp"
+#include "tools/write/month_files.hpp"
 
 namespace nivex::tools {
 

@@ -1,12 +1,10 @@
-#include "tools/import/merge.hpp"
+#include "tools/write/merge.hpp"
 
 #include "calendar/date_context.hpp"
 #include "events/record.hpp"
 #include "events/scan.hpp"
 #include "events/walk.hpp"
-#include "platform/whole_files.hpp"
-#include "tools/check/checks.hpp"
-#include "tools/import/month_files.hpp"
+#include "tools/write/month_files.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -91,80 +89,6 @@ MergedFile merged_file(std::string_view existing, char kind, std::vector<Importe
         merged.added += static_cast<int>(lines.size());
     }
     return merged;
-}
-
-namespace {
-
-// Under the lock: the file as it is now, merged, checked and written.
-int add_locked(const EventFileAddition& addition, const std::string& target, bool exists,
-               const std::vector<ImportedEntry>& entries, MergedFile& merged,
-               std::vector<std::string>& problems) {
-    const std::string& shown = addition.path;
-    std::string existing, why;
-    if (exists && !platform::read_whole_file(target, existing, why)) {
-        problems.push_back("cannot read " + shown + ": " + why);
-        return 0;
-    }
-    merged = merged_file(existing, addition.kind, entries, addition.title);
-    if (merged.added == 0) return 1;
-    if (exists) why = platform::why_not_replaceable(target);
-    if (!why.empty()) {
-        problems.push_back(shown + ": " + why + "; nothing written");
-        return 0;
-    }
-    if (merged.bytes.size() > platform::largest_whole_file) {
-        problems.push_back(shown + ": the lines would make it " +
-                           std::to_string(merged.bytes.size()) + " bytes, more than the " +
-                           std::to_string(platform::largest_whole_file >> 20) +
-                           " MiB the tools read; nothing written");
-        return 0;
-    }
-    std::vector<EventFile> together{{shown, merged.bytes}};
-    // The files beside the name the user gave, which a run reads as the data directory.
-    if (!read_together_with(shown, together, why)) {
-        problems.push_back("cannot count the lines of each day: " + why + "; nothing written");
-        return 0;
-    }
-    const std::vector<std::string> crowded = crowded_day_problems(together);
-    for (const std::string& day : crowded) problems.push_back(shown + ": " + day);
-    if (!crowded.empty()) {
-        problems.push_back(shown + ": nothing written");
-        return 0;
-    }
-    const platform::Existing over = exists ? platform::Existing::replace : platform::Existing::keep;
-    if (!platform::write_file_at_once(target, merged.bytes, over, why)) {
-        problems.push_back("cannot write " + shown + ": " + why);
-        return 0;
-    }
-    return 1;
-}
-
-} // namespace
-
-int take_write_lock(const std::string& dir, const std::string& subject, platform::FileHandle& lock,
-                    std::string& problem) {
-    std::string why;
-    const int locked = platform::lock_directory(dir, lock, why);
-    if (locked > 0) return 1;
-    problem = subject + (locked == 0 ? ": another run is writing it; nothing written"
-                                     : ": cannot take the lock " + why + "; nothing written");
-    return 0;
-}
-
-int add_to_event_file(const EventFileAddition& addition, const std::vector<ImportedEntry>& entries,
-                      MergedFile& merged, std::vector<std::string>& problems) {
-    // Behind a symbolic link the link's target is written, so that the link stays.
-    const bool exists = platform::names_a_file(addition.path);
-    const std::string target = exists ? platform::canonical_path(addition.path) : addition.path;
-    platform::FileHandle lock;
-    std::string problem;
-    if (!take_write_lock(platform::directory_of(target), addition.path, lock, problem)) {
-        problems.push_back(problem);
-        return 0;
-    }
-    // Another run may have made the file meanwhile.
-    const bool exists_now = platform::names_a_file(target);
-    return add_locked(addition, target, exists_now, entries, merged, problems);
 }
 
 } // namespace nivex::tools

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "platform/whole_files.hpp"
-#include "tools/check/read_together.hpp"
-#include "tools/import/source.hpp"
+#include "tools/write/imported_entry.hpp"
 
 #include <string>
 #include <string_view>
@@ -38,29 +36,5 @@ inline constexpr std::string_view imported_file_title =
 // stands for the entries that name none.
 MergedFile merged_file(std::string_view existing, char kind, std::vector<ImportedEntry> entries,
                        std::string_view title = imported_file_title);
-
-// Adding lines to one event file, as nivex-import --into and nivex-add do.
-struct EventFileAddition {
-    std::string path;       // as the user named it
-    std::string_view title; // for a file made new
-    char kind;              // for the entries that name none
-};
-
-// The lock by which one run at a time writes the directory `dir`; 0 with the
-// reason, told of `subject`, in `problem` when it cannot be had.
-int take_write_lock(const std::string& dir, const std::string& subject, platform::FileHandle& lock,
-                    std::string& problem);
-
-// Adds the entries' lines to the file (made when missing), one writer at a
-// time: under the lock of its directory, the file is read afresh, merged,
-// checked and renamed into place, keeping its line ends, mode and, for root,
-// owner. Refused, with nothing written: a file another run holds past the
-// wait, one that may not be replaced, a result larger than a tool reads, and
-// one that would give a day more lines than a run holds, counted with the
-// files that a run reads together with it (read_together_with). 1 when the file
-// holds the lines; 0 with the reasons in `problems`, each a message without
-// the tool's name.
-int add_to_event_file(const EventFileAddition& addition, const std::vector<ImportedEntry>& entries,
-                      MergedFile& merged, std::vector<std::string>& problems);
 
 } // namespace nivex::tools

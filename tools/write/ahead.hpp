@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/import/source.hpp"
+#include "tools/write/imported_entry.hpp"
 
 #include <string>
 #include <string_view>

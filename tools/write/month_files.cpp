@@ -1,4 +1,4 @@
-#include "tools/import/month_files.hpp"
+#include "tools/write/month_files.hpp"
 
 #include "calendar/date_context.hpp"
 #include "events/record.hpp"
