@@ -54,8 +54,8 @@ S0805    CFrance.
 S08051963 The US, Britain and the USSR sign the Partial Test Ban Treaty.
 S08051984 Joan Benoit of the United States wins the first Olympic marathon for
 S0805    Cwomen, in Los Angeles.
-S08052011 Yingluck Shinawatra is elected by parliament as the first woman Prime
-S0805    CMinister of Thailand.
+S08052011 Yingluck Shinawatra is elected Prime Minister of Thailand by
+S0805    Cparliament.
 S08052016 The Rio Olympic Games open, the first held in South America.
 S08052019 The novelist Toni Morrison dies in New York, aged 88.
 B08061809 Alfred Tennyson, English poet.
