@@ -169,8 +169,7 @@ S0814    CSolidarity.
 S08142003 A huge power blackout hits the northeastern US and Canada.
 S08142016 Wayde van Niekerk of South Africa wins the Olympic 400 metres in a
 S0814    Cworld record 43.03.
-B08151769 Napoleon Bonaparte, Emperor of the French from 1804 to 1814 and in
-B0815    C1815.
+B08151769 Napoleon Bonaparte, French emperor from 1804 to 1814 and in 1815.
 B08151771 Walter Scott, Scottish novelist and poet.
 B08151872 Sri Aurobindo, Indian philosopher and nationalist.
 B08151912 Julia Child, American cook and television teacher of French cooking.

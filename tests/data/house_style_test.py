@@ -98,6 +98,8 @@ NATIONALITIES = """
 NATIONALITY = re.compile(
     r"\b(" + "|".join(sorted(NATIONALITIES, key=len, reverse=True)) + r")(?![\w'])")
 
+OF_PLACE = re.compile(r"\b(?:of|in|from|to|at|for) (?:the )?$")
+
 OFFICE = (r"president|prime minister|chancellor|premier|chief minister|governor"
           r"|secretary-general|king|queen|emperor|empress|tsar|sultan|pope")
 # A past-tense verb right after "who" or "that" (with an adverb between at
@@ -253,7 +255,11 @@ def faults_of(kind, date, year, text):
             found.append(f"office without its years: \"{held[0]}\"")
         check(OFFICE_IN_YEAR, "an office held on, dated \"in\" (write \"from\")")
         standing = text.split(", ", 1)[1] if ", " in text else ""
-        if not NATIONALITY.search(standing):
+        # The nationality describes the person: not the country of an office
+        # or a movement ("Prime Minister of New Zealand", "leader of the
+        # Soviet Union", "of the Indian National Army").
+        if not any(not OF_PLACE.search(standing[:m.start()])
+                   for m in NATIONALITY.finditer(standing)):
             found.append("a birthday that names no nationality")
     check(QUOTED_TITLE, "a title in quotation marks")
     check(QUOTED_SPEECH, "a speech quoted or named by its title")
@@ -308,6 +314,8 @@ CASES = [
     ("B", "1203", "1857", "Joseph Conrad, Polish-British novelist.", ""),
     ("B", "1122", "1890", "Someone, Lebanese-American poet.", ""),
     ("B", "0310", "1847", "Kate Sheppard, leader of the campaign for women's votes.", "no nationality"),
+    ("B", "0226", "1950", "Helen Clark, Prime Minister of New Zealand from 1999 to 2008.", "no nationality"),
+    ("B", "0123", "1897", "Subhas Chandra Bose, leader of the Indian National Army.", "no nationality"),
     ("S", "1208", "1911", "Marie Curie, who won the prize before, wins again.", "past tense"),
     ("S", "0115", "2009", "A jet that lost both engines lands on the Hudson.", "past tense"),
     ("S", "0626", "1963", 'Kennedy declares "Ich bin ein Berliner" in West Berlin.', "speech quoted"),
