@@ -20,7 +20,6 @@ B08021894 Bertha Lutz, Brazilian zoologist who leads the campaign for women's
 B0802    Cvotes.
 B08021924 James Baldwin, American novelist and essayist.
 B08021942 Isabel Allende, Chilean novelist, author of The House of the Spirits.
-S08021776 Delegates sign the engrossed copy of the Declaration of Independence.
 S08021990 Iraq invades Kuwait.
 S08021997 The Nigerian musician Fela Kuti, creator of Afrobeat, dies in Lagos.
 B08031811 Elisha Otis, American inventor of the safety elevator.
@@ -183,6 +182,7 @@ S0815    Cwoman governor in India.
 S08151960 The Republic of the Congo, with its capital at Brazzaville, becomes
 S0815    Cindependent.
 S08151969 The Woodstock music festival opens in New York State.
+S08151971 US President Richard Nixon suspends the exchange of dollars for gold.
 B08161832 Wilhelm Wundt, German founder of experimental psychology.
 B08161864 Elsie Inglis, Scottish doctor who founds hospitals run by women in
 B0816    Cthe First World War.
