@@ -103,6 +103,11 @@ as_user "$user" "$home/.local/bin/nivex-setup" >"$work/setup.out" 2>&1 ||
     fail "nivex-setup failed: $(cat "$work/setup.out")"
 grep -qxF "keeps the month files in $data: they are installed there" "$work/setup.out" ||
     fail "setup did not leave the installed month files alone: $(cat "$work/setup.out")"
+# A zsh user of an install in the home is told where its completions are.
+if [ "$shell_name" = zsh ]; then
+    grep -qF "fpath+=('$home/.local/share/zsh/site-functions')" "$work/setup.out" ||
+        fail "setup did not give the fpath line: $(cat "$work/setup.out")"
+fi
 
 # The first login shows the report and stamps; a second says nothing.
 login
