@@ -190,6 +190,8 @@ TEST(Add, WrongCommandLines) {
         {{"-y", "90", "-b", "1224", "x"}, "--year takes four digits, not '90'"},
         {{"-a", "0", "1224", "x"}, "--ahead takes a number of days from 1 to 31, not '0'"},
         {{"-a", "7", "0015", "x"}, "--ahead is for one day of the year (MMDD)"},
+        {{"-a", "7", "1200", "x"}, "--ahead is for one day of the year (MMDD)"},
+        {{"-w", "Tu", "1224", "x"}, "--weekday takes a weekday (Monday, Mon or 1-7), not 'Tu'"},
         {{"-w", "Funday", "1224", "x"},
          "--weekday takes a weekday (Monday, Mon or 1-7), not 'Funday'"},
         {{"-b", "-y", "1990", "-w", "1", "1224", "x"},
