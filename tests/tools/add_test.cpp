@@ -435,6 +435,19 @@ TEST(Add, ThePersonalFileThatTheProgramReads) {
     EXPECT_EQ(read_file(share / "nivex/nivex.own"), "Mine\nB0101     New Year Baby\n");
     EXPECT_FALSE(fs::exists(share / "nivex/NIVEX.OWN"));
 
+    // A note that is there but cannot be read stops the run: the default
+    // directory is not the one noted.
+    fs::remove(home / ".config/nivex/data-dir");
+    fs::create_directories(home / ".config/nivex/data-dir");
+    std::ofstream(home / ".config/nivex/data-dir/x") << data.string() << "\n";
+    const Outcome unread = run_add({"0101", "x"}, dir.path(),
+                                   {{"HOME", home.string()}, {"XDG_DATA_HOME", share.string()}});
+    EXPECT_EQ(unread.err, "nivex-add: " + home.string() +
+                              "/.config/nivex/data-dir: is a directory; name the file with "
+                              "--file\n");
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_EQ(read_file(share / "nivex/nivex.own"), "Mine\nB0101     New Year Baby\n");
+
     // Neither: nothing to write into.
     const Outcome none = run_add({"0101", "x"}, dir.path(), {{"HOME", "/nonexistent"}});
     EXPECT_EQ(none.err, "nivex-add: /nonexistent/.local/share/nivex: no such directory; run "
