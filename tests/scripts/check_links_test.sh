@@ -9,8 +9,8 @@ source=$1 cmake=$2
 work=$(mktemp -d /tmp/nivex-links-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/src"
-# Everything but the build directories and the tools, which link above the five.
-tar -C "$source" --exclude='./build*' --exclude=./.git --exclude=./tools -cf - . | tar -C "$work/src" -xf -
+# Everything but the build directories.
+tar -C "$source" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/src" -xf -
 "$cmake" -S "$work/src" -B "$work/build" -DNIVEX_WERROR=ON >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; exit 1; }
 build() { "$cmake" --build "$work/build" --target "nivex_$1_linked" >"$work/build.log" 2>&1; }

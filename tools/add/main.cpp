@@ -122,7 +122,7 @@ bool four_digits(std::string_view text) {
 int weekday_number(std::string_view text) {
     if (text.size() == 1 && is_weekday_digit(text[0])) return text[0] - '0';
     for (int day = 1; day <= 7; ++day) {
-        const std::string_view name = weekday_names[day];
+        const std::string_view name = weekday_name(day);
         if (text.size() >= 3 && text.size() <= name.size() &&
             same_folded(text, name.substr(0, text.size())))
             return day;

@@ -191,9 +191,10 @@ void print_skipped(const ImportState& state) {
 void print_summary(const ImportState& state, const MonthFileNames& names,
                    const std::array<int, 13>& lines_per_month) {
     std::array<int, 13> entries_per_month{};
-    for (const ImportedEntry& entry : state.entries) ++entries_per_month[entry.month];
+    for (const ImportedEntry& entry : state.entries)
+        ++entries_per_month[static_cast<std::size_t>(entry.month)];
     std::fputs("nivex-import: month files written:\n  entries    lines  file\n", stderr);
-    for (int month = 1; month <= 12; ++month)
+    for (std::size_t month = 1; month <= 12; ++month)
         std::fprintf(stderr, "  %7d  %7d  %s\n", entries_per_month[month], lines_per_month[month],
                      escaped(names.path[month]).c_str());
     print_skipped(state);
@@ -229,7 +230,7 @@ int sync_command(const ImportOptions& options, const ImportState& state,
 }
 
 int refuse_existing(const MonthFileNames& names) {
-    for (int month = 1; month <= 12; ++month)
+    for (std::size_t month = 1; month <= 12; ++month)
         if (names.exists[month]) say("nivex-import: " + names.path[month] + " exists");
     std::fputs("nivex-import: nothing written; --force replaces the month files that exist\n",
                stderr);
@@ -249,11 +250,12 @@ int month_texts(const ImportOptions& options, const ImportState& state, const Mo
         return 0;
     }
     bool crowded = false;
-    for (int month = 1; month <= 12; ++month) {
-        texts[month] = month_file_text(month, calendar_kind(options), state.entries);
+    for (std::size_t month = 1; month <= 12; ++month) {
+        texts[month] =
+            month_file_text(static_cast<int>(month), calendar_kind(options), state.entries);
         std::vector<EventFile> together{{names.path[month], texts[month]}};
         together.insert(together.end(), own.begin(), own.end());
-        for (const std::string& problem : crowded_day_problems(together, month)) {
+        for (const std::string& problem : crowded_day_problems(together, static_cast<int>(month))) {
             say("nivex-import: " + names.path[month] + ": " + problem);
             crowded = true;
         }
@@ -268,7 +270,7 @@ int prepare_month_files(const MonthFileNames& names, const std::array<std::strin
                         std::array<platform::PendingFile, 12>& files,
                         std::array<int, 13>& lines_per_month) {
     std::string why;
-    for (int month = 1; month <= 12; ++month) {
+    for (std::size_t month = 1; month <= 12; ++month) {
         const std::string& text = texts[month];
         const platform::Existing existing =
             names.exists[month] ? platform::Existing::replace : platform::Existing::keep;
@@ -313,7 +315,7 @@ int write_month_files(const ImportOptions& options, ImportState& state) {
         return 1;
     }
     bool any_exists = false;
-    for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
+    for (std::size_t month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
     const int repeated = drop_repeats(state.entries, calendar_kind(options));
     std::array<std::string, 13> texts;

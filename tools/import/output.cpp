@@ -7,7 +7,7 @@ namespace nivex::tools {
 
 int month_file_names(const std::string& dir, MonthFileNames& names, std::string& why) {
     const std::string prefix = dir.ends_with('/') ? dir : dir + "/";
-    for (int month = 1; month <= 12; ++month) {
+    for (std::size_t month = 1; month <= 12; ++month) {
         const std::string wanted = "NIVEX." + std::string(month_abbreviations[month]);
         // The name the program itself would open in that directory.
         std::string name;

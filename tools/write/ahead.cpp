@@ -46,7 +46,7 @@ ImportedEntry soon_reminder(const ImportedEntry& entry, bool birthday, int days)
     const std::string text = entry.year_in_text ? split_trailing_year(entry.text).text : entry.text;
     ImportedEntry soon{first.month, first.day,
                        "Soon: " + text + (birthday ? "'s birthday" : "") + " on " +
-                           std::to_string(entry.day) + " " + std::string(month_names[entry.month])};
+                           std::to_string(entry.day) + " " + std::string(month_name(entry.month))};
     soon.kind = 'R';
     soon.year_in_text = false;
     soon.end_month = last.month;
