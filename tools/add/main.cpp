@@ -161,13 +161,9 @@ int take_option(int option, char** argv, AddOptions& options) {
         if (!options.every) return usage_error(program_name, wrong_weekday("--every", value));
         return -1;
     case 'a':
-        if (!days_ahead(value, options.ahead))
-            return usage_error(program_name, wrong_days_ahead(value));
-        return -1;
+        return take_days_ahead(program_name, value, options.ahead);
     case 'f':
-        if (value.empty()) return usage_error(program_name, "--file needs a file name");
-        options.file = value;
-        return -1;
+        return take_file_name(program_name, "--file", value, options.file);
     default:
         return usage_error(program_name, option_problem(option, argv));
     }

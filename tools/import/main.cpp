@@ -110,13 +110,9 @@ int take_option(int option, char** argv, ImportOptions& options, ImportState& st
     const std::string value = optarg ? optarg : "";
     switch (option) {
     case 'a':
-        if (!days_ahead(value, options.ahead))
-            return usage_error(program_name, wrong_days_ahead(value));
-        return -1;
+        return take_days_ahead(program_name, value, options.ahead);
     case 'i':
-        if (value.empty()) return usage_error(program_name, "--into needs a file name");
-        options.into = value;
-        return -1;
+        return take_file_name(program_name, "--into", value, options.into);
     case 'k':
         if (value.size() != 1 || std::string_view("BSRbsr").find(value[0]) == std::string::npos)
             return usage_error(program_name, "--kind takes B, S or R, not '" + value + "'");
@@ -173,11 +169,7 @@ void print_skipped(const ImportState& state) {
     int skipped = 0;
     for (const int count : state.skipped) skipped += count;
     if (skipped > 0) std::fputs("nivex-import: skipped:\n", stderr);
-    for (std::size_t why = 0; why < skip_reasons; ++why)
-        if (state.skipped[why])
-            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
-                         static_cast<int>(skip_table[why].text.size()),
-                         skip_table[why].text.data());
+    print_skip_counts(state);
     if (state.zones_unknown > 0)
         std::fprintf(stderr,
                      "nivex-import: %d %s in a time zone not known (TZID) kept the date as "

@@ -3,6 +3,8 @@
 #include "calendar/date_context.hpp"
 #include "platform/file_tests.hpp"
 
+#include <cstdio>
+
 namespace nivex::tools {
 
 int month_file_names(const std::string& dir, MonthFileNames& names, std::string& why) {
@@ -18,4 +20,13 @@ int month_file_names(const std::string& dir, MonthFileNames& names, std::string&
     }
     return 1;
 }
+
+void print_skip_counts(const ImportState& state) {
+    for (std::size_t why = 0; why < skip_reasons; ++why)
+        if (state.skipped[why])
+            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
+                         static_cast<int>(skip_table[why].text.size()),
+                         skip_table[why].text.data());
+}
+
 } // namespace nivex::tools
