@@ -33,6 +33,17 @@ inline constexpr std::array<std::string_view, 13> month_names{
 inline constexpr std::array<std::string_view, 8> weekday_names{
     "BAD", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+// The tables by the numbers a date carries: month 1-12, weekday 1 (Sunday) to 7.
+constexpr std::string_view month_abbreviation(int month) {
+    return month_abbreviations[static_cast<std::size_t>(month)];
+}
+constexpr std::string_view month_name(int month) {
+    return month_names[static_cast<std::size_t>(month)];
+}
+constexpr std::string_view weekday_name(int weekday) {
+    return weekday_names[static_cast<std::size_t>(weekday)];
+}
+
 void read_date(std::int16_t& month, std::int16_t& day, platform::Year& year, std::int16_t& weekday);
 void read_clock(std::int16_t& hour, std::int16_t& minute);
 // Loads the context of today.

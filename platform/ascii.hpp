@@ -7,6 +7,11 @@
 // The byte tests of the program's texts: plain ASCII, whatever the locale.
 namespace nivex {
 
+// The byte at `at` as a number 0-255, as UTF-8 reads it.
+constexpr unsigned byte_at(std::string_view text, std::size_t at) {
+    return static_cast<unsigned char>(text[at]);
+}
+
 constexpr bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }

@@ -160,7 +160,7 @@ int read_modification_time(const FileHandle& file, LocalTime& time) {
     return 1;
 }
 
-void write_modification_time(const FileHandle& file, const LocalTime& time) {
+std::tm calendar_fields(const LocalTime& time) {
     std::tm fields{};
     fields.tm_year = static_cast<int>(time.year - 1900);
     fields.tm_mon = time.month - 1;
@@ -169,6 +169,11 @@ void write_modification_time(const FileHandle& file, const LocalTime& time) {
     fields.tm_min = time.minute;
     fields.tm_sec = time.second;
     fields.tm_isdst = -1;
+    return fields;
+}
+
+void write_modification_time(const FileHandle& file, const LocalTime& time) {
+    std::tm fields = calendar_fields(time);
     const timespec times[2] = {{0, UTIME_OMIT}, {std::mktime(&fields), 0}};
     ::futimens(file.fd(), times);
 }

@@ -4,6 +4,7 @@
 #include "platform/descriptor.hpp"
 
 #include <cstddef>
+#include <ctime>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,5 +61,7 @@ struct LocalTime {
 
 int read_modification_time(const FileHandle& file, LocalTime& time); // 1 when read
 void write_modification_time(const FileHandle& file, const LocalTime& time);
+// The time as std::tm gives it, whether summer time is in force left to the zone.
+std::tm calendar_fields(const LocalTime& time);
 
 } // namespace nivex::platform

@@ -1,15 +1,13 @@
 #include "platform/width.hpp"
 
+#include "platform/ascii.hpp"
+
 namespace nivex::platform {
 
 namespace {
 
 std::size_t advance(char c, std::size_t column) {
     return c == '\t' ? (column / 8 + 1) * 8 : column + 1;
-}
-
-unsigned byte_at(std::string_view text, std::size_t at) {
-    return static_cast<unsigned char>(text[at]);
 }
 
 // The range of the second byte after a lead byte: narrower after E0, ED, F0

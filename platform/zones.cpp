@@ -73,18 +73,6 @@ void use_user_zone() {
     use_setting(user_setting());
 }
 
-std::tm tm_of(const CivilTime& time) {
-    std::tm tm{};
-    tm.tm_year = time.year - 1900;
-    tm.tm_mon = time.month - 1;
-    tm.tm_mday = time.day;
-    tm.tm_hour = time.hour;
-    tm.tm_min = time.minute;
-    tm.tm_sec = time.second;
-    tm.tm_isdst = -1;
-    return tm;
-}
-
 } // namespace
 
 std::string zone_file(std::string_view name) {
@@ -104,7 +92,7 @@ std::string zone_file(std::string_view name) {
 }
 
 std::int64_t seconds_at(const CivilTime& time, const std::string& zone_path) {
-    std::tm tm = tm_of(time);
+    std::tm tm = calendar_fields(time);
     if (zone_path.empty()) return static_cast<std::int64_t>(::timegm(&tm));
     use_setting(":" + zone_path);
     return static_cast<std::int64_t>(std::mktime(&tm));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,14 +10,8 @@
 // tools that place a timed event on its day where the user is.
 namespace nivex::platform {
 
-struct CivilTime {
-    int year;
-    int month; // 1-12
-    int day;
-    int hour;
-    int minute;
-    int second;
-};
+// A date and time of day on a wall clock, month 1-12.
+using CivilTime = LocalTime;
 
 // Where the zone database lies.
 inline constexpr std::string_view zone_database = "/usr/share/zoneinfo";

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # check-layers.sh [DIR]: fails, naming each offending line, when a source file
-# includes a header of a layer above its own. The layers, from the top: app,
-# events, calendar, console, platform; tools/, tests/, fuzz/ and bench/ sit
-# above them all and none of the five may include them.
+# includes a header of a layer above its own. The layers, from the bottom:
+# platform, console, calendar, events, app; then the tools' own: files (the
+# part of platform/ that only the tools link, as tools/CMakeLists.txt lists
+# it), tools/common, tools/check, tools/write, and on it tools/import,
+# tools/add and tools/setup, none of which includes another; tests/, fuzz/
+# and bench/ sit above them all and none of the layers may include them.
 #
 # Every file on disk is read, tracked by git or not: all files of the five
 # layers, and the C++ files of the folders on top and at the top of the
@@ -19,16 +22,48 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "console", "calendar", "events", "app"]
-RANK = {name: i + 1 for i, name in enumerate(LAYERS)}
-TOP = len(LAYERS) + 1  # tools, tests, fuzz, bench and anything else
-JUDGED = set(RANK) | {"tools", "tests", "fuzz", "bench"}
+CORE = ["platform", "console", "calendar", "events", "app"]
+# From the bottom; the layers of one rank do not include each other.
+LAYERS = [[name] for name in CORE] + [["tools/files"], ["tools/common"], ["tools/check"],
+                                      ["tools/write"], ["tools/import", "tools/add", "tools/setup"]]
+RANK = {name: i + 1 for i, group in enumerate(LAYERS) for name in group}
+TOP = len(LAYERS) + 1  # tests, fuzz, bench and anything else
+JUDGED = set(CORE) | {"tools", "tests", "fuzz", "bench"}
 CPP = (".cpp", ".hpp", ".h", ".cc", ".cxx", ".hh", ".hxx", ".ipp", ".inc", ".tpp")
 ROOT = os.path.realpath(".")
 
 
+def tools_files():
+    """The platform files that only the tools link, by the list that builds them."""
+    try:
+        with open("tools/CMakeLists.txt", encoding="utf-8") as f:
+            listed = re.search(r"set\(nivex_tools_files_sources(.*?)\)", f.read(), re.S)
+    except OSError:
+        return set()
+    names = re.findall(r"/(platform/\w+)\.cpp", listed.group(1)) if listed else []
+    return {name + ext for name in names for ext in (".cpp", ".hpp")}
+
+
+TOOLS_FILES = tools_files()
+
+
+def layer_of(relative):
+    if relative in TOOLS_FILES:
+        return "tools/files"
+    parts = relative.split("/")
+    if parts[0] == "tools" and len(parts) > 2 and "tools/" + parts[1] in RANK:
+        return "tools/" + parts[1]
+    return parts[0] if parts[0] in RANK else None
+
+
 def rank_of(relative):
-    return RANK.get(relative.split("/", 1)[0], TOP)
+    return RANK.get(layer_of(relative), TOP)
+
+
+def above(path, source):
+    """Whether `path` is of a layer above that of `source`, or a neighbour of its rank."""
+    own, theirs = rank_of(source), rank_of(path)
+    return theirs > own or (theirs == own < TOP and layer_of(path) != layer_of(source))
 
 
 def sources():
@@ -137,8 +172,10 @@ def target(source, header, angled):
 
 
 bad = 0
+if not TOOLS_FILES:
+    print("check-layers.sh: tools/CMakeLists.txt lists no nivex_tools_files_sources")
+    bad = 1
 for source in sources():
-    own = rank_of(source)
     try:
         with open(source, encoding="utf-8", errors="surrogateescape") as f:
             text = f.read()
@@ -152,9 +189,9 @@ for source in sources():
             bad = 1
             continue
         path = target(source, header, angled)
-        if path is not None and path.split("/", 1)[0] in JUDGED and rank_of(path) > own:
+        if path is not None and path.split("/", 1)[0] in JUDGED and above(path, source):
             named = header if path == header else f"{header} ({path})"
-            print(f"{source}:{line}: includes {named}, a layer above its own")
+            print(f"{source}:{line}: includes {named}, a layer above its own or beside it")
             bad = 1
 if bad:
     print("check-layers.sh: an include points up the layers or cannot be judged", file=sys.stderr)

@@ -33,6 +33,18 @@ MacroInclude)
     printf '#define NIVEX_HEADER "app/options.hpp"\n#include NIVEX_HEADER\n' >>platform/files.cpp
     expected=1
     ;;
+CoreIncludesToolsFiles)
+    echo '#include "platform/whole_reads.hpp"' >>platform/files.cpp
+    expected=1
+    ;;
+ToolsInclude)
+    echo '#include "tools/check/day_counts.hpp"' >>tools/common/escape.cpp
+    expected=1
+    ;;
+ToolsNeighbourInclude)
+    echo '#include "tools/import/text.hpp"' >>tools/setup/run.cpp
+    expected=1
+    ;;
 *)
     echo "no case $case_name" >&2
     exit 2
@@ -47,7 +59,7 @@ if [ "$status" != "$expected" ]; then
     exit 1
 fi
 # A failure names the line.
-if [ "$expected" = 1 ] && ! grep -q '^platform/[a-z]*\.cpp:[0-9]*: includes' "$work/out"; then
+if [ "$expected" = 1 ] && ! grep -q '^[a-z]*/\([a-z]*/\)\?[a-z_]*\.cpp:[0-9]*: includes' "$work/out"; then
     echo "FAIL [$case_name]: no offending line named" >&2
     cat "$work/out" >&2
     exit 1

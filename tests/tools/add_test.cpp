@@ -190,6 +190,8 @@ TEST(Add, WrongCommandLines) {
         {{"-y", "90", "-b", "1224", "x"}, "--year takes four digits, not '90'"},
         {{"-a", "0", "1224", "x"}, "--ahead takes a number of days from 1 to 31, not '0'"},
         {{"-a", "7", "0015", "x"}, "--ahead is for one day of the year (MMDD)"},
+        {{"-a", "7", "1200", "x"}, "--ahead is for one day of the year (MMDD)"},
+        {{"-w", "Tu", "1224", "x"}, "--weekday takes a weekday (Monday, Mon or 1-7), not 'Tu'"},
         {{"-w", "Funday", "1224", "x"},
          "--weekday takes a weekday (Monday, Mon or 1-7), not 'Funday'"},
         {{"-b", "-y", "1990", "-w", "1", "1224", "x"},
@@ -432,6 +434,19 @@ TEST(Add, ThePersonalFileThatTheProgramReads) {
     EXPECT_EQ(by_default.status, 0) << by_default.err;
     EXPECT_EQ(read_file(share / "nivex/nivex.own"), "Mine\nB0101     New Year Baby\n");
     EXPECT_FALSE(fs::exists(share / "nivex/NIVEX.OWN"));
+
+    // A note that is there but cannot be read stops the run: the default
+    // directory is not the one noted.
+    fs::remove(home / ".config/nivex/data-dir");
+    fs::create_directories(home / ".config/nivex/data-dir");
+    std::ofstream(home / ".config/nivex/data-dir/x") << data.string() << "\n";
+    const Outcome unread = run_add({"0101", "x"}, dir.path(),
+                                   {{"HOME", home.string()}, {"XDG_DATA_HOME", share.string()}});
+    EXPECT_EQ(unread.err, "nivex-add: " + home.string() +
+                              "/.config/nivex/data-dir: is a directory; name the file with "
+                              "--file\n");
+    EXPECT_EQ(unread.status, 1);
+    EXPECT_EQ(read_file(share / "nivex/nivex.own"), "Mine\nB0101     New Year Baby\n");
 
     // Neither: nothing to write into.
     const Outcome none = run_add({"0101", "x"}, dir.path(), {{"HOME", "/nonexistent"}});

@@ -68,6 +68,12 @@ TEST(ImportCalendar, BirthdaysOnListedDays) {
                         "UID:2014_BIRTHDAY_a@google.com\nSUMMARY:Ada Example's birthday\n")),
          "B1210     Ada Example's birthday\r\n",
          summary_of(1)},
+        {"one_day_listed_again_with_earlier_years",
+         {"--kind", "B"},
+         calendar(event("DTSTART;VALUE=DATE:20141210\nRDATE;VALUE=DATE:20121210,20141210\n"
+                        "SUMMARY:Ada Example's birthday\n")),
+         "B1210     Ada Example's birthday\r\n",
+         summary_of(1)},
         {"occurrences_without_their_event",
          {"--kind", "B", "-v"},
          calendar(instances),
@@ -120,6 +126,18 @@ TEST(ImportCalendar, BirthdaysOnListedDays) {
          "c.ics:9: skipped: one occurrence of a recurring event (RECURRENCE-ID): Fair, a day "
          "late\n" +
              summary_of(1, "        1  one occurrence of a recurring event (RECURRENCE-ID)\n")},
+        // Each alone, on its own day or moved, is one occurrence, not an event.
+        {"lone_occurrences",
+         {"-v"},
+         calendar(event("UID:u1\nRECURRENCE-ID;VALUE=DATE:20210704\nDTSTART;VALUE=DATE:20210704\n"
+                        "SUMMARY:Fair\n") +
+                  event("UID:u2\nRECURRENCE-ID;VALUE=DATE:20210704\nDTSTART;VALUE=DATE:20210705\n"
+                        "SUMMARY:Fair, a day late\n")),
+         "",
+         "c.ics:3: skipped: one occurrence of a recurring event (RECURRENCE-ID): Fair\n"
+         "c.ics:9: skipped: one occurrence of a recurring event (RECURRENCE-ID): Fair, a day "
+         "late\n" +
+             nothing_found("        2  one occurrence of a recurring event (RECURRENCE-ID)\n")},
     });
 }
 
@@ -164,6 +182,13 @@ TEST(ImportCalendar, AnEventWithoutItsEndEndsAtTheNext) {
          "read)\n" +
              summary_of(1, "        1  event inside another component, or one libical cannot "
                            "read\n")},
+        {"a_calendar_without_its_end_ends_at_the_next",
+         {},
+         "BEGIN:VCALENDAR\nVERSION:2.0\n" +
+             event("DTSTART;VALUE=DATE:20200101\n" + yearly + "SUMMARY:In the first\n") +
+             calendar(event("DTSTART;VALUE=DATE:20200202\n" + yearly + "SUMMARY:In the next\n")),
+         "R0101     In the first\r\nR0202     In the next\r\n",
+         summary_of(2)},
         {"an_end_that_closes_nothing",
          {},
          "BEGIN:VCALENDAR\nEND:VEVENT\nEND:VALARM\n" +

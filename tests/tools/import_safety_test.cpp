@@ -148,24 +148,62 @@ TEST(ImportSafety, ALockIsSharedWithTheOtherUsersOfADirectory) {
     EXPECT_EQ(refused.status, 1);
 }
 
+struct UnsearchableCase {
+    const char* name;
+    const char* binary;
+    std::vector<std::string> args; // in the test's directory
+    std::string err;               // {D} for the data directory
+};
+
+std::string with_data(std::string text, const std::string& data) {
+    for (std::size_t at; (at = text.find("{D}")) != std::string::npos;) text.replace(at, 3, data);
+    return text;
+}
+
 // Neither listed nor searched: nothing can be told, so nothing is written.
+// A name looked up there is refused for want of permission, not taken for
+// missing: --out stops at its lock, the personal file at its lookup.
 TEST(ImportSafety, ADirectoryThatCannotBeSearchedStopsTheImport) {
     uid_t uid;
     gid_t gid;
     std::string why;
     if (!unprivileged_user(uid, gid, why)) GTEST_SKIP() << why;
-    const TempDir dir;
-    dir.write("a.cal", "03/15\tThe Ides of March\n");
-    dir.write("out/NIVEX.MAR", "mine\r\n");
-    give_to(dir.path(), uid, gid);
-    fs::permissions(dir.path() / "out", fs::perms(0600));
-    const Outcome outcome =
-        run_import_as(uid, gid, {"--out", "out", "--force", "a.cal"}, dir.path());
-    EXPECT_EQ(outcome.err, "nivex-import: out: cannot take the lock out/.nivex.lock: Permission "
-                           "denied; nothing written\n");
-    EXPECT_EQ(outcome.status, 1);
-    fs::permissions(dir.path() / "out", fs::perms(0700));
-    EXPECT_EQ(read_file(dir.path() / "out/NIVEX.MAR"), "mine\r\n");
+    const UnsearchableCase cases[] = {
+        {"month_files",
+         NIVEX_IMPORT_BINARY,
+         {"--out", "{D}", "--force", "a.cal"},
+         "nivex-import: {D}: cannot take the lock {D}/.nivex.lock: Permission denied; nothing "
+         "written\n"},
+        {"synced_personal_file",
+         NIVEX_IMPORT_BINARY,
+         {"--sync", "a.cal"},
+         "nivex-import: {D}: NIVEX.OWN: Permission denied\n"},
+        {"added_personal_file",
+         NIVEX_ADD_BINARY,
+         {"0315", "Ides"},
+         "nivex-add: {D}: NIVEX.OWN: Permission denied\n"},
+    };
+    for (const UnsearchableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string data = (dir.path() / "D").string();
+        dir.write("a.cal", "03/15\tThe Ides of March\n");
+        dir.write("D/NIVEX.OWN", "mine\r\n");
+        dir.write("D/NIVEX.MAR", "mine\r\n");
+        dir.write("config/nivex/data-dir", data + "\n");
+        give_to(dir.path(), uid, gid);
+        fs::permissions(dir.path() / "D", fs::perms(0600));
+        std::vector<std::string> words{"HOME=" + dir.path().string(),
+                                       "XDG_CONFIG_HOME=" + (dir.path() / "config").string(),
+                                       c.binary};
+        for (const std::string& arg : c.args) words.push_back(with_data(arg, data));
+        const Outcome outcome = run_as(uid, gid, "/usr/bin/env", words, dir.path());
+        EXPECT_EQ(outcome.err, with_data(c.err, data));
+        EXPECT_EQ(outcome.status, 1);
+        fs::permissions(dir.path() / "D", fs::perms(0700));
+        EXPECT_EQ(read_file(dir.path() / "D/NIVEX.OWN"), "mine\r\n");
+        EXPECT_EQ(read_file(dir.path() / "D/NIVEX.MAR"), "mine\r\n");
+    }
 }
 
 // What is checked for and what is named are a moment apart.

@@ -122,7 +122,7 @@ bool four_digits(std::string_view text) {
 int weekday_number(std::string_view text) {
     if (text.size() == 1 && is_weekday_digit(text[0])) return text[0] - '0';
     for (int day = 1; day <= 7; ++day) {
-        const std::string_view name = weekday_names[day];
+        const std::string_view name = weekday_name(day);
         if (text.size() >= 3 && text.size() <= name.size() &&
             same_folded(text, name.substr(0, text.size())))
             return day;
@@ -161,13 +161,9 @@ int take_option(int option, char** argv, AddOptions& options) {
         if (!options.every) return usage_error(program_name, wrong_weekday("--every", value));
         return -1;
     case 'a':
-        if (!days_ahead(value, options.ahead))
-            return usage_error(program_name, wrong_days_ahead(value));
-        return -1;
+        return take_days_ahead(program_name, value, options.ahead);
     case 'f':
-        if (value.empty()) return usage_error(program_name, "--file needs a file name");
-        options.file = value;
-        return -1;
+        return take_file_name(program_name, "--file", value, options.file);
     default:
         return usage_error(program_name, option_problem(option, argv));
     }

@@ -57,12 +57,12 @@ std::string as_text(const DateText& text) {
     return std::string(as_view(text));
 }
 
-std::string month_name(int month) {
-    return std::string(month_names[month]);
+std::string month_text(int month) {
+    return std::string(month_name(month));
 }
 
 std::string date_name(int month, int day) {
-    return month_name(month) + " " + std::to_string(day);
+    return month_text(month) + " " + std::to_string(day);
 }
 
 bool is_blank_line(std::string_view line) {
@@ -200,8 +200,7 @@ void check_continuation(const Place& at, const EventRecord& record) {
     }
     if (is_weekday_digit(file.head_flag))
         report(at, flag_column, Severity::warning,
-               "continues a line shown only on " +
-                   std::string(weekday_names[file.head_flag - '0']) +
+               "continues a line shown only on " + std::string(weekday_name(file.head_flag - '0')) +
                    "s: on other days it is shown alone");
 }
 
@@ -269,10 +268,10 @@ void report_never_shown(const Place& at, const EventRecord& record) {
     const int month = month_of(record.date_field);
     std::string message;
     if (at.file.month != 0 && month >= 1 && month <= 12 && month != at.file.month)
-        message = "the line is dated in " + month_name(month) + ", but this file is read only in " +
-                  month_name(at.file.month) + ": it is never shown";
+        message = "the line is dated in " + month_text(month) + ", but this file is read only in " +
+                  month_text(at.file.month) + ": it is never shown";
     else if (past_month_end(record.date_field))
-        message = month_name(month) + " has no day " + std::to_string(day_of(record.date_field)) +
+        message = month_text(month) + " has no day " + std::to_string(day_of(record.date_field)) +
                   ": the line is never shown";
     else
         message = "the line matches no date on which this file is read: it is never shown";
@@ -285,8 +284,8 @@ void check_reminder_days(const Place& at, const EventRecord& record) {
         if (!past_month_end(text)) return;
         const int month = month_of(text);
         report(at, column, Severity::warning,
-               month_name(month) + " has no day " + std::to_string(day_of(text)) +
-                   ": the reminder counts it as a day of " + month_name(month % 12 + 1));
+               month_text(month) + " has no day " + std::to_string(day_of(text)) +
+                   ": the reminder counts it as a day of " + month_text(month % 12 + 1));
     };
     note(record.date_field, date_column);
     const bool monthly = record.date_field[0] == '0' && record.date_field[1] == '0';
@@ -599,7 +598,7 @@ std::string date_field_fault(std::string_view field) {
     std::string problem = date_text_problem(text);
     if (!problem.empty()) return "it is no date (MMDD, 00DD or MM00): " + problem;
     if (past_month_end(text))
-        return month_name(month_of(text)) + " has no day " + std::to_string(day_of(text));
+        return month_text(month_of(text)) + " has no day " + std::to_string(day_of(text));
     return {};
 }
 

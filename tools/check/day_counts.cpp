@@ -19,7 +19,7 @@ int month_read_in(std::string_view file_name) {
     if (dot == std::string_view::npos) return 0;
     const std::string_view extension = file_name.substr(dot + 1);
     for (int month = 1; month <= 12; ++month) {
-        const std::string_view abbreviation = month_abbreviations[month];
+        const std::string_view abbreviation = month_abbreviation(month);
         if (same_folded(extension, abbreviation)) return month;
     }
     return 0;
@@ -68,6 +68,11 @@ int count_line(ShownOnDate& shown, const EventRecord& record) {
 
 namespace {
 
+// The count of a day, by the numbers a date carries.
+template <typename Year> auto& on_day(Year& year, int month, int day) {
+    return year[static_cast<std::size_t>(month)][static_cast<std::size_t>(day)];
+}
+
 bool is_blank_line(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\r'; });
 }
@@ -83,7 +88,9 @@ DayCounts counted_file(const EventFileBytes& file) {
         if (!date_form_valid(record.date_field)) return;
         for_each_date_shown(
             record, file_month,
-            [&](std::size_t y, int month, int day) { count_line(counts[y][month][day], record); },
+            [&](std::size_t y, int month, int day) {
+                count_line(on_day(counts[y], month, day), record);
+            },
             [](std::size_t, int, int, const DateText&) {});
     };
     std::string_view bytes = file.bytes;
@@ -115,14 +122,14 @@ std::vector<CrowdedDay> crowded_days(const std::vector<EventFileBytes>& files) {
                 ShownOnDate together{};
                 for (const DayCounts& file : checked)
                     for (std::size_t flag = 0; flag < together.size(); ++flag)
-                        together[flag] += file[y][static_cast<std::size_t>(month)]
-                                              [static_cast<std::size_t>(day)][flag];
+                        together[flag] += on_day(file[y], month, day)[flag];
                 lines = std::max(lines, lines_on(together));
             }
             if (lines <= match_table_size) continue;
             for (std::size_t i = 0; i < checked.size(); ++i)
                 for (const ShownInYear& year : checked[i])
-                    if (lines_on(year[month][day]) > 0 && (showing.empty() || showing.back() != i))
+                    if (lines_on(on_day(year, month, day)) > 0 &&
+                        (showing.empty() || showing.back() != i))
                         showing.push_back(i);
             crowded.push_back({month, day, lines, showing});
         }
@@ -179,7 +186,7 @@ int read_together_with(const std::string& path, std::vector<EventFile>& files, s
     }
     if (!is_personal_file(path)) return 1;
     for (int month = 1; month <= 12; ++month) {
-        const std::string name = "NIVEX." + std::string(month_abbreviations[month]);
+        const std::string name = "NIVEX." + std::string(month_abbreviation(month));
         const int held = entry_in(dir, name, found, why);
         if (held < 0) return 0;
         if (held == 1 && !add_file(found, files, why)) return 0;
@@ -197,7 +204,7 @@ std::vector<std::string> crowded_day_problems(const std::vector<EventFile>& file
     std::vector<std::string> problems;
     for (const CrowdedDay& day : crowded_days(files)) {
         if (month != 0 && day.month != month) continue;
-        std::string problem = std::string(month_names[day.month]) + " " + std::to_string(day.day) +
+        std::string problem = std::string(month_name(day.month)) + " " + std::to_string(day.day) +
                               ": " + std::to_string(day.lines) + " lines";
         std::string others;
         for (const std::size_t file : day.files)

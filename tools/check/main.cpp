@@ -66,7 +66,7 @@ int crowded_together(const std::string& path, const std::string& shown_path) {
     together[0].path = path;
     std::vector<std::string> alone;
     for (const CrowdedDay& day : crowded_days(path, together[0].bytes))
-        alone.push_back(std::string(month_names[day.month]) + " " + std::to_string(day.day) + ":");
+        alone.push_back(std::string(month_name(day.month)) + " " + std::to_string(day.day) + ":");
     int crowded = 0;
     for (const std::string& problem : crowded_day_problems(together)) {
         const bool told = std::any_of(alone.begin(), alone.end(), [&](const std::string& day) {

@@ -30,4 +30,11 @@ int usage_error(std::string_view tool, const std::string& problem) {
     return 2;
 }
 
+int take_file_name(std::string_view tool, std::string_view option, const std::string& value,
+                   std::string& name) {
+    if (value.empty()) return usage_error(tool, std::string(option).append(" needs a file name"));
+    name = value;
+    return -1;
+}
+
 } // namespace nivex::tools

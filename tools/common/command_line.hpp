@@ -18,4 +18,9 @@ void say(const std::string& line);
 // exit status of a wrong command line, 2.
 int usage_error(std::string_view tool, const std::string& problem);
 
+// An option's file name into `name`: -1 when there is one, else the status
+// of a wrong command line, told as TOOL's.
+int take_file_name(std::string_view tool, std::string_view option, const std::string& value,
+                   std::string& name);
+
 } // namespace nivex::tools

@@ -1,5 +1,6 @@
 #include "tools/common/controls.hpp"
 
+#include "platform/ascii.hpp"
 #include "platform/width.hpp"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ struct Character {
 // byte as Latin-1 reads it.
 Character character_at(std::string_view text, std::size_t at) {
     const std::size_t length = platform::character_bytes(text, at);
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    const auto byte = [&](std::size_t i) { return byte_at(text, at + i); };
     // The lead byte of an N-byte sequence keeps its low 7 - N bits.
     char32_t code = length == 1 ? byte(0) : byte(0) & (0x7Fu >> length);
     for (std::size_t i = 1; i < length; ++i) code = code << 6 | (byte(i) & 0x3Fu);

@@ -1,15 +1,12 @@
 #include "tools/common/escape.hpp"
 
+#include "platform/ascii.hpp"
 #include "platform/width.hpp"
 #include "tools/common/controls.hpp"
 
 namespace nivex::tools {
 
 namespace {
-
-unsigned byte_at(std::string_view text, std::size_t at) {
-    return static_cast<unsigned char>(text[at]);
-}
 
 // The length of the UTF-8 character at `at`, or 0 when the bytes there are
 // none, a C1 control (U+0080 to U+009F, C2 80 to C2 9F), which some

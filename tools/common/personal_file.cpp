@@ -36,10 +36,16 @@ int data_directory(std::string& dir, std::string& why) {
     }
     if (config.empty()) config = home + "/.config";
     if (data.empty()) data = home + "/.local/share";
+    // Only a missing note means the default: one that is there but cannot
+    // be read names a directory that the user would not get.
+    const std::string note = config + "/nivex/data-dir";
     std::string noted;
-    if (platform::read_whole_file(config + "/nivex/data-dir", noted, why)) {
+    if (platform::read_whole_file(note, noted, why)) {
         dir = noted.substr(0, noted.find('\n'));
         if (!dir.empty()) return 1;
+    } else if (platform::names_a_file(note)) {
+        why = note + ": " + why;
+        return 0;
     }
     dir = data + "/nivex";
     return 1;

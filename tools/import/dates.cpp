@@ -25,14 +25,14 @@ int month_of(std::string_view token) {
     if (token.size() < 3) return 0;
     const std::string word = lower_cased(token);
     for (int month = 1; month <= 12; ++month)
-        if (lower_cased(month_names[month]).starts_with(word)) return month;
+        if (lower_cased(month_name(month)).starts_with(word)) return month;
     return 0;
 }
 
 // How many letters of `word` name a weekday, in full or by its first three; 0 for none.
 std::size_t weekday_name_length(std::string_view word) {
     for (int weekday = 1; weekday <= 7; ++weekday) {
-        const std::string name = lower_cased(weekday_names[weekday]);
+        const std::string name = lower_cased(weekday_name(weekday));
         if (word.starts_with(name)) return name.size();
         if (word.starts_with(name.substr(0, 3))) return 3;
     }

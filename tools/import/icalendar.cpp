@@ -202,7 +202,7 @@ std::optional<Move> move_at(const icaltimetype& occurrence,
     const platform::CivilTime here = platform::user_time_at(*seconds);
     using namespace std::chrono;
     const sys_days day_here =
-        year_month_day{year{here.year}, month{static_cast<unsigned>(here.month)},
+        year_month_day{year{static_cast<int>(here.year)}, month{static_cast<unsigned>(here.month)},
                        day{static_cast<unsigned>(here.day)}};
     return Move{(day_here - day_of(occurrence)).count(), here.hour, here.minute, here.second};
 }

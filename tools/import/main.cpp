@@ -110,13 +110,9 @@ int take_option(int option, char** argv, ImportOptions& options, ImportState& st
     const std::string value = optarg ? optarg : "";
     switch (option) {
     case 'a':
-        if (!days_ahead(value, options.ahead))
-            return usage_error(program_name, wrong_days_ahead(value));
-        return -1;
+        return take_days_ahead(program_name, value, options.ahead);
     case 'i':
-        if (value.empty()) return usage_error(program_name, "--into needs a file name");
-        options.into = value;
-        return -1;
+        return take_file_name(program_name, "--into", value, options.into);
     case 'k':
         if (value.size() != 1 || std::string_view("BSRbsr").find(value[0]) == std::string::npos)
             return usage_error(program_name, "--kind takes B, S or R, not '" + value + "'");
@@ -173,11 +169,7 @@ void print_skipped(const ImportState& state) {
     int skipped = 0;
     for (const int count : state.skipped) skipped += count;
     if (skipped > 0) std::fputs("nivex-import: skipped:\n", stderr);
-    for (std::size_t why = 0; why < skip_reasons; ++why)
-        if (state.skipped[why])
-            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
-                         static_cast<int>(skip_table[why].text.size()),
-                         skip_table[why].text.data());
+    print_skip_counts(state);
     if (state.zones_unknown > 0)
         std::fprintf(stderr,
                      "nivex-import: %d %s in a time zone not known (TZID) kept the date as "
@@ -191,9 +183,10 @@ void print_skipped(const ImportState& state) {
 void print_summary(const ImportState& state, const MonthFileNames& names,
                    const std::array<int, 13>& lines_per_month) {
     std::array<int, 13> entries_per_month{};
-    for (const ImportedEntry& entry : state.entries) ++entries_per_month[entry.month];
+    for (const ImportedEntry& entry : state.entries)
+        ++entries_per_month[static_cast<std::size_t>(entry.month)];
     std::fputs("nivex-import: month files written:\n  entries    lines  file\n", stderr);
-    for (int month = 1; month <= 12; ++month)
+    for (std::size_t month = 1; month <= 12; ++month)
         std::fprintf(stderr, "  %7d  %7d  %s\n", entries_per_month[month], lines_per_month[month],
                      escaped(names.path[month]).c_str());
     print_skipped(state);
@@ -229,7 +222,7 @@ int sync_command(const ImportOptions& options, const ImportState& state,
 }
 
 int refuse_existing(const MonthFileNames& names) {
-    for (int month = 1; month <= 12; ++month)
+    for (std::size_t month = 1; month <= 12; ++month)
         if (names.exists[month]) say("nivex-import: " + names.path[month] + " exists");
     std::fputs("nivex-import: nothing written; --force replaces the month files that exist\n",
                stderr);
@@ -249,11 +242,12 @@ int month_texts(const ImportOptions& options, const ImportState& state, const Mo
         return 0;
     }
     bool crowded = false;
-    for (int month = 1; month <= 12; ++month) {
-        texts[month] = month_file_text(month, calendar_kind(options), state.entries);
+    for (std::size_t month = 1; month <= 12; ++month) {
+        texts[month] =
+            month_file_text(static_cast<int>(month), calendar_kind(options), state.entries);
         std::vector<EventFile> together{{names.path[month], texts[month]}};
         together.insert(together.end(), own.begin(), own.end());
-        for (const std::string& problem : crowded_day_problems(together, month)) {
+        for (const std::string& problem : crowded_day_problems(together, static_cast<int>(month))) {
             say("nivex-import: " + names.path[month] + ": " + problem);
             crowded = true;
         }
@@ -268,7 +262,7 @@ int prepare_month_files(const MonthFileNames& names, const std::array<std::strin
                         std::array<platform::PendingFile, 12>& files,
                         std::array<int, 13>& lines_per_month) {
     std::string why;
-    for (int month = 1; month <= 12; ++month) {
+    for (std::size_t month = 1; month <= 12; ++month) {
         const std::string& text = texts[month];
         const platform::Existing existing =
             names.exists[month] ? platform::Existing::replace : platform::Existing::keep;
@@ -313,7 +307,7 @@ int write_month_files(const ImportOptions& options, ImportState& state) {
         return 1;
     }
     bool any_exists = false;
-    for (int month = 1; month <= 12; ++month) any_exists |= names.exists[month];
+    for (std::size_t month = 1; month <= 12; ++month) any_exists |= names.exists[month];
     if (any_exists && !options.force) return refuse_existing(names);
     const int repeated = drop_repeats(state.entries, calendar_kind(options));
     std::array<std::string, 13> texts;

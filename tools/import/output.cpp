@@ -3,11 +3,13 @@
 #include "calendar/date_context.hpp"
 #include "platform/file_tests.hpp"
 
+#include <cstdio>
+
 namespace nivex::tools {
 
 int month_file_names(const std::string& dir, MonthFileNames& names, std::string& why) {
     const std::string prefix = dir.ends_with('/') ? dir : dir + "/";
-    for (int month = 1; month <= 12; ++month) {
+    for (std::size_t month = 1; month <= 12; ++month) {
         const std::string wanted = "NIVEX." + std::string(month_abbreviations[month]);
         // The name the program itself would open in that directory.
         std::string name;
@@ -18,4 +20,13 @@ int month_file_names(const std::string& dir, MonthFileNames& names, std::string&
     }
     return 1;
 }
+
+void print_skip_counts(const ImportState& state) {
+    for (std::size_t why = 0; why < skip_reasons; ++why)
+        if (state.skipped[why])
+            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
+                         static_cast<int>(skip_table[why].text.size()),
+                         skip_table[why].text.data());
+}
+
 } // namespace nivex::tools

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/write/imported_entry.hpp"
+
 #include <array>
 #include <string>
 
@@ -16,5 +18,9 @@ struct MonthFileNames {
 // 1 when every name could be told; 0 with the reason in `why` when one cannot
 // (a directory that may not be searched, say), so that nothing is written.
 int month_file_names(const std::string& dir, MonthFileNames& names, std::string& why);
+
+// The count of each reason of the entries skipped, a line each on standard
+// error, as the summaries list them.
+void print_skip_counts(const ImportState& state);
 
 } // namespace nivex::tools

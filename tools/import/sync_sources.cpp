@@ -5,6 +5,7 @@
 #include "tools/common/command_line.hpp"
 #include "tools/common/personal_file.hpp"
 #include "tools/import/formats.hpp"
+#include "tools/import/output.hpp"
 #include "tools/import/sync.hpp"
 #include "tools/import/vdir.hpp"
 #include "tools/write/ahead.hpp"
@@ -159,11 +160,7 @@ void print_skipped(const SourceRead& read) {
     const auto skips = std::count_if(state.skipped.begin(), state.skipped.end(),
                                      [](int count) { return count > 0; });
     if (skips > 0) say(std::string(tool) + read.lines.name + ": skipped:");
-    for (std::size_t why = 0; why < skip_reasons; ++why)
-        if (state.skipped[why])
-            std::fprintf(stderr, "  %7d  %.*s\n", state.skipped[why],
-                         static_cast<int>(skip_table[why].text.size()),
-                         skip_table[why].text.data());
+    print_skip_counts(state);
     if (state.controls_dropped > 0)
         say(std::string(tool) + read.lines.name + ": " +
             count_of(static_cast<std::size_t>(state.controls_dropped), "control character",

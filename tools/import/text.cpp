@@ -40,8 +40,8 @@ namespace {
 // byte, become U+FFFD.
 std::string utf16_decoded(std::string_view bytes, bool big_endian) {
     const auto unit = [&](std::size_t at) -> char32_t {
-        const auto first = static_cast<unsigned char>(bytes[at]);
-        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        const unsigned first = byte_at(bytes, at);
+        const unsigned second = byte_at(bytes, at + 1);
         return big_endian ? first << 8 | second : second << 8 | first;
     };
     std::string text;

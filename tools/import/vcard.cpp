@@ -250,7 +250,7 @@ std::string name_put_together(std::string_view value) {
     std::vector<std::string> parts = name_parts(value);
     parts.resize(5);
     std::string name;
-    for (const std::size_t i : {3, 1, 2, 0, 4}) {
+    for (const std::size_t i : {3u, 1u, 2u, 0u, 4u}) {
         name += ' ';
         name += unescaped(parts[i], ',');
     }
@@ -338,7 +338,8 @@ bool gives_text(const Property& property) {
     return value && same_folded(value->value, "text");
 }
 
-std::string four_digits(int year) {
+// The year as the vCard writes it: four digits at least, 0042 for 42.
+std::string year_text(int year) {
     std::string text = std::to_string(year);
     return std::string(text.size() < 4 ? 4 - text.size() : 0, '0') + text;
 }
@@ -403,7 +404,7 @@ void add_date(ImportState& state, const Card& card, const Property& property, Da
     entry.year_in_text = false;
     entry.kind = use == DateUse::birthday ? 'B' : 'R';
     entry.anniversary = use == DateUse::anniversary;
-    const std::string year = date->year < 0 ? std::string() : four_digits(date->year);
+    const std::string year = date->year < 0 ? std::string() : year_text(date->year);
     if (use == DateUse::birthday)
         entry.year = year;
     else

@@ -3,6 +3,7 @@
 #include "calendar/date_context.hpp"
 #include "calendar/day_numbers.hpp"
 #include "platform/ascii.hpp"
+#include "tools/common/command_line.hpp"
 #include "tools/common/sample_years.hpp"
 #include "tools/write/month_files.hpp"
 
@@ -24,17 +25,21 @@ MonthDay days_before(MonthDay date, int days, int year) {
     return date;
 }
 
-} // namespace
-
 int days_ahead(std::string_view text, int& days) {
     if (text.empty() || text.size() > 2 || !all_digits(text)) return 0;
     days = number_of(text);
     return days >= 1 && days <= most_days_ahead;
 }
 
-std::string wrong_days_ahead(std::string_view text) {
-    return "--ahead takes a number of days from 1 to " + std::to_string(most_days_ahead) +
-           ", not '" + std::string(text) + "'";
+} // namespace
+
+int take_days_ahead(std::string_view tool, std::string_view value, int& days) {
+    if (days_ahead(value, days)) return -1;
+    return usage_error(tool, std::string("--ahead takes a number of days from 1 to ")
+                                 .append(std::to_string(most_days_ahead))
+                                 .append(", not '")
+                                 .append(value)
+                                 .append("'"));
 }
 
 ImportedEntry soon_reminder(const ImportedEntry& entry, bool birthday, int days) {
@@ -46,7 +51,7 @@ ImportedEntry soon_reminder(const ImportedEntry& entry, bool birthday, int days)
     const std::string text = entry.year_in_text ? split_trailing_year(entry.text).text : entry.text;
     ImportedEntry soon{first.month, first.day,
                        "Soon: " + text + (birthday ? "'s birthday" : "") + " on " +
-                           std::to_string(entry.day) + " " + std::string(month_names[entry.month])};
+                           std::to_string(entry.day) + " " + std::string(month_name(entry.month))};
     soon.kind = 'R';
     soon.year_in_text = false;
     soon.end_month = last.month;

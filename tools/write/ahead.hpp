@@ -12,11 +12,9 @@ namespace nivex::tools {
 // across the new year stays one that reads as meant.
 inline constexpr int most_days_ahead = 31;
 
-// 1 with the number in `days` when `text` is one from 1 to most_days_ahead.
-int days_ahead(std::string_view text, int& days);
-
-// What the tools say of an --ahead value that days_ahead refuses.
-std::string wrong_days_ahead(std::string_view text);
+// The value of --ahead into `days`: -1 when it is a number from 1 to
+// most_days_ahead, else the status of a wrong command line, told as TOOL's.
+int take_days_ahead(std::string_view tool, std::string_view value, int& days);
 
 // The reminder that shows from `days` days before a yearly date up to the
 // day before it: "Soon: Anna Example's birthday on 5 March" for a birthday,

@@ -148,7 +148,7 @@ std::string month_file_text(int month, char kind, const std::vector<ImportedEntr
                        (kind == 'B'   ? "birthdays"
                         : kind == 'R' ? "reminders"
                                       : "events") +
-                       " for " + std::string(month_names[month]) +
+                       " for " + std::string(month_name(month)) +
                        ", imported from calendar files\r\n";
     for (const ImportedEntry& entry : of_month)
         for (const std::string& line : entry_lines(kind, entry)) text += line + "\r\n";
