@@ -3,6 +3,7 @@
 #include "platform/descriptor.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,15 +43,16 @@ int open_regular_file(const std::string& path, FileHandle& file, std::string& wh
 namespace {
 
 int read_all(int fd, std::string& bytes, std::string& why) {
-    constexpr std::size_t piece = 65536;
+    // Read into a piece of its own and appended, so that a small file costs
+    // no zeroed room of a piece's size in the text.
+    std::array<char, 65536> piece;
     bytes.clear();
     // One byte more than allowed tells a file that is too large, even one
     // that grows while it is read.
     while (bytes.size() <= largest_whole_file) {
-        const std::size_t have = bytes.size();
-        bytes.resize(have + std::min(piece, largest_whole_file + 1 - have));
-        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
-        bytes.resize(have + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        const std::size_t room = std::min(piece.size(), largest_whole_file + 1 - bytes.size());
+        const ssize_t got = ::read(fd, piece.data(), room);
+        if (got > 0) bytes.append(piece.data(), static_cast<std::size_t>(got));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             why = std::strerror(errno);
