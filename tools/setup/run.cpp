@@ -50,18 +50,14 @@ HomeFacts facts_of(const Context& context) {
 void tell_by_hand(const Context& context) {
     say("To have the greeting in it, add to the file that it reads at each interactive start:");
     say("- a command nivex that runs, with its arguments:");
-    say("    /bin/sh -c " + sh_quote("unset NIVEX CDPATH; cd -- \"$1\" && shift && exec \"$@\"") +
-        " nivex " + sh_quote(context.data) + " " + sh_quote(context.program) + " ARGUMENTS...");
+    say("    /bin/sh -c " + sh_quote(in_data_directory) + " nivex " + sh_quote(context.data) + " " +
+        sh_quote(context.program) + " ARGUMENTS...");
     say("- when the shell is interactive with a terminal on its input and output: nivex ONCE");
     say("and run nivex-setup once from sh for the data directory: SHELL=/bin/sh nivex-setup");
 }
 
-int checks(const Context& context, StartupChoice& choice, std::vector<GreetingPlan>& plans,
+int checks(const Context& context, const StartupChoice& choice, std::vector<GreetingPlan>& plans,
            std::string& why) {
-    if (!choose_startup_files(context.shell, facts_of(context), choice)) {
-        why = context.shell + ": a login shell that it cannot set up";
-        return 0;
-    }
     const platform::EntryStatus data = platform::followed_status(context.data);
     if (data.kind != EntryKind::none && data.kind != EntryKind::directory) {
         why = context.data + ": exists and is no directory";
@@ -238,14 +234,15 @@ int remove_leftovers(const Context& context, const std::string& dir, std::string
 
 int set_up(const Context& context, std::string& why) {
     StartupChoice choice;
+    if (!choose_startup_files(context.shell, facts_of(context), choice)) {
+        say(std::string(program_name) + ": " + context.shell +
+            ": a login shell that it cannot set up; nothing changed");
+        tell_by_hand(context);
+        return 0;
+    }
     std::vector<GreetingPlan> plans;
     if (!checks(context, choice, plans, why)) {
         why += "; nothing changed";
-        if (why.find("a login shell that it cannot set up") != std::string::npos) {
-            say(std::string(program_name) + ": " + why);
-            tell_by_hand(context);
-            why.clear();
-        }
         return 0;
     }
     std::vector<std::string> folders;

@@ -35,11 +35,6 @@ constexpr std::array<BeginText, 3> old_headers{{
      "# NIVEX greeting, added by nivex-setup in a new file (nivex-setup --remove takes it out):"},
 }};
 
-// The program's shell: `cd` there is the plain command, whatever functions,
-// aliases, hooks or CDPATH the user's own shell has.
-constexpr std::string_view in_data_directory =
-    "unset NIVEX CDPATH; cd -- \"$1\" && shift && exec \"$@\"";
-
 // The fixed parts of the lines that take a program and a directory: a line
 // is one of setup's when it begins with `lead` and ends with `tail`.
 struct LineShape {

@@ -34,6 +34,11 @@ std::optional<Lead> lead_of_old_header(std::string_view line);
 bool is_greeting_line(std::string_view line);
 bool is_old_greeting_line(std::string_view line);
 
+// The program's shell: `cd` there is the plain command, whatever functions,
+// aliases, hooks or CDPATH the user's own shell has.
+inline constexpr std::string_view in_data_directory =
+    "unset NIVEX CDPATH; cd -- \"$1\" && shift && exec \"$@\"";
+
 // The block's inner lines: a function `nivex` that runs the program inside
 // the data directory in a shell of its own, where nothing of the user's
 // start-up files reaches, and the report once in an interactive shell with a
