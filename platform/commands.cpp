@@ -1,5 +1,7 @@
 #include "platform/commands.hpp"
 
+#include "platform/descriptor.hpp"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -16,21 +18,16 @@ namespace {
 
 constexpr std::size_t most_output = std::size_t{1} << 20;
 
+// Both ends of a pipe, each closed with its handle.
 struct Pipe {
-    int ends[2] = {-1, -1};
+    FileHandle ends[2];
     Pipe() {
-        if (::pipe2(ends, O_CLOEXEC) != 0) ends[0] = ends[1] = -1;
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        ends[0] = FileHandle{fds[0]};
+        ends[1] = FileHandle{fds[1]};
     }
-    ~Pipe() {
-        close_end(0);
-        close_end(1);
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    void close_end(int end) {
-        if (ends[end] >= 0) ::close(ends[end]);
-        ends[end] = -1;
-    }
+    void close_end(int end) { ends[end] = FileHandle{}; }
 };
 
 // A reader that has gone must not end this process.
@@ -50,8 +47,9 @@ struct PipeSignalIgnored {
 // while another waits.
 void exchange(Pipe& in, Pipe& out_pipe, Pipe& err_pipe, std::string_view input, std::string& out,
               std::string& err) {
-    std::array<pollfd, 3> ends{
-        {{in.ends[1], POLLOUT, 0}, {out_pipe.ends[0], POLLIN, 0}, {err_pipe.ends[0], POLLIN, 0}}};
+    std::array<pollfd, 3> ends{{{in.ends[1].fd(), POLLOUT, 0},
+                                {out_pipe.ends[0].fd(), POLLIN, 0},
+                                {err_pipe.ends[0].fd(), POLLIN, 0}}};
     std::string* into[3] = {nullptr, &out, &err};
     if (input.empty()) {
         in.close_end(1);
@@ -89,9 +87,9 @@ pid_t spawn(std::span<const std::string> argv, const std::string& home, Pipe& in
             Pipe& err) {
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, in.ends[0], 0);
-    ::posix_spawn_file_actions_adddup2(&actions, out.ends[1], 1);
-    ::posix_spawn_file_actions_adddup2(&actions, err.ends[1], 2);
+    ::posix_spawn_file_actions_adddup2(&actions, in.ends[0].fd(), 0);
+    ::posix_spawn_file_actions_adddup2(&actions, out.ends[1].fd(), 1);
+    ::posix_spawn_file_actions_adddup2(&actions, err.ends[1].fd(), 2);
     std::vector<char*> words;
     for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));
     words.push_back(nullptr);
@@ -115,7 +113,7 @@ int run_command(std::span<const std::string> argv, const std::string& home, std:
     Pipe in;
     Pipe out_pipe;
     Pipe err_pipe;
-    if (in.ends[0] < 0 || out_pipe.ends[0] < 0 || err_pipe.ends[0] < 0 || argv.empty()) return -1;
+    if (!in.ends[0] || !out_pipe.ends[0] || !err_pipe.ends[0] || argv.empty()) return -1;
     const PipeSignalIgnored ignored;
     const pid_t child = spawn(argv, home, in, out_pipe, err_pipe);
     if (child < 0) return -1;
