@@ -11,15 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A calendar around `events`; its first event begins on line 3.
-std::string calendar(const std::string& events) {
-    return "BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n";
-}
-
-std::string event(const std::string& properties) {
-    return "BEGIN:VEVENT\n" + properties + "END:VEVENT\n";
-}
-
 std::string summary_of(int added, const std::string& skipped = {}) {
     std::string text = "nivex-import: OWN: " + std::to_string(added) +
                        (added == 1 ? " line" : " lines") + " added, 0 already there\n";

@@ -19,14 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string calendar(const std::string& events) {
-    return "BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n";
-}
-
-std::string event(const std::string& properties) {
-    return "BEGIN:VEVENT\n" + properties + "END:VEVENT\n";
-}
-
 // A yearly event that gives a line on `date` (YYYYMMDD) wherever the user is.
 std::string yearly(const std::string& date, const std::string& summary,
                    const std::string& more = {}) {

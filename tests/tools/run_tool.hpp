@@ -29,6 +29,16 @@ inline Outcome run_add(const std::vector<std::string>& args, const std::filesyst
                        {.fake_time = "", .words = args, .cwd = cwd, .env = env, .input = ""});
 }
 
+// An iCalendar calendar around `events`, with LF line ends; its first event
+// begins on line 3.
+inline std::string calendar(const std::string& events) {
+    return "BEGIN:VCALENDAR\nVERSION:2.0\n" + events + "END:VCALENDAR\n";
+}
+
+inline std::string event(const std::string& properties) {
+    return "BEGIN:VEVENT\n" + properties + "END:VEVENT\n";
+}
+
 // The title nivex-add gives a personal file that it makes.
 inline constexpr std::string_view added_title = "NIVEX personal dates\r\n";
 
